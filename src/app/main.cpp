@@ -1,0 +1,34 @@
+// Program entry: parse the command line, set the metadata and the user agent,
+// then run exactly one mode.
+#include <SDL3/SDL.h>
+#include <SDL3/SDL_main.h>
+
+#include "app/app_config.h"
+#include "app/build_settings.h"
+#include "app/command_line.h"
+#include "host/window_probe.h"
+#include "net/http.h"
+
+using namespace halcyon;
+
+int main(int argc, char** argv) {
+    CommandLine commandLine;
+    const std::string refusal = parseCommandLine(argc, argv, commandLine);
+    if (!refusal.empty()) {
+        SDL_Log("%s", refusal.c_str());
+        return 2;
+    }
+    const bool screenshotMode = !commandLine.screenshot.empty();
+
+    SDL_SetAppMetadata("HALCYON Installer", kInstallerVersion, settings::appId);
+    net::initialize();
+    net::setUserAgent(installerUserAgent());
+
+    if (!commandLine.installTo.empty()) {
+        SDL_Log("The headless install is not available in this build yet.");
+        return 1;
+    }
+    SDL_Log("The %s is not available in this build yet (%s).", screenshotMode ? "screenshot mode" : "window",
+            windowLibraryVersions().c_str());
+    return 1;
+}

@@ -1,0 +1,97 @@
+#include "net/url.h"
+
+#include <algorithm>
+
+namespace halcyon {
+namespace {
+
+char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string lowered(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(), lowerAscii);
+    return out;
+}
+
+bool isHostChar(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.';
+}
+
+}  // namespace
+
+std::optional<Url> parseUrl(std::string_view text) {
+    const std::size_t mark = text.find("://");
+    if (text.size() < 3 || mark == std::string_view::npos) return std::nullopt;
+    Url url;
+    url.scheme = lowered(text.substr(0, mark));
+    if (url.scheme != "https" && url.scheme != "http") return std::nullopt;
+
+    const std::string_view rest = text.substr(mark + 3);
+    const std::size_t cut = rest.find_first_of("/?#");
+    const std::string_view authority = rest.substr(0, cut);
+    url.path = cut == std::string_view::npos ? "/" : std::string(rest.substr(cut));
+    if (url.path.front() != '/') url.path.insert(url.path.begin(), '/');
+    if (const std::size_t hash = url.path.find('#'); hash != std::string::npos) url.path.erase(hash);
+
+    if (authority.empty() || authority.find('@') != std::string_view::npos) return std::nullopt;
+
+    url.port = url.scheme == "https" ? 443 : 80;
+    std::string_view host = authority;
+    const std::size_t colon = authority.rfind(':');
+    if (colon != std::string_view::npos && authority.find(']') == std::string_view::npos) {
+        const std::string_view port = authority.substr(colon + 1);
+        if (port.empty()) return std::nullopt;
+        unsigned long value = 0;
+        for (char c : port) {
+            if (c < '0' || c > '9') return std::nullopt;
+            value = value * 10 + static_cast<unsigned long>(c - '0');
+            if (value > 65535) return std::nullopt;
+        }
+        if (value < 1) return std::nullopt;
+        url.port = static_cast<std::uint16_t>(value);
+        host = authority.substr(0, colon);
+    }
+    if (host.empty() || !std::all_of(host.begin(), host.end(), isHostChar)) return std::nullopt;
+    url.host = lowered(host);
+    return url;
+}
+
+bool isAllowedUrl(std::string_view text, const std::vector<std::string>& allowedHosts, bool allowLoopback) {
+    const std::optional<Url> url = parseUrl(text);
+    if (!url) return false;
+    if (url->scheme == "https") {
+        return std::find(allowedHosts.begin(), allowedHosts.end(), url->host) != allowedHosts.end();
+    }
+    return allowLoopback && (url->host == "127.0.0.1" || url->host == "localhost");
+}
+
+std::string urlOrigin(std::string_view text) {
+    const std::optional<Url> url = parseUrl(text);
+    if (!url) return "";
+    std::string origin = url->scheme + "://" + url->host;
+    const std::uint16_t defaultPort = url->scheme == "https" ? 443 : 80;
+    if (url->port != defaultPort) origin += ":" + std::to_string(url->port);
+    return origin;
+}
+
+std::string fileUrl(std::string_view path) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out = "file://";
+    if (path.empty() || path.front() != '/') out += '/';
+    for (char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool plain = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+                           (byte >= '0' && byte <= '9') || c == '-' || c == '.' || c == '/' || c == ':' ||
+                           c == '_' || c == '~';
+        if (plain) {
+            out += c;
+        } else {
+            out += '%';
+            out += kHex[byte >> 4];
+            out += kHex[byte & 15];
+        }
+    }
+    return out;
+}
+
+}  // namespace halcyon

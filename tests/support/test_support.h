@@ -1,0 +1,71 @@
+// Small helpers every test program shares: temporary folders, files and
+// child processes with bounded time.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace halcyon::test {
+
+// A fresh folder under /tmp, removed with everything in it at the end.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& path() const { return root; }
+    std::filesystem::path operator/(const std::string& part) const { return root / part; }
+
+private:
+    std::filesystem::path root;
+};
+
+std::string readFile(const std::filesystem::path& path);
+void writeFile(const std::filesystem::path& path, const std::string& content);
+
+struct ProcessResult {
+    int exitCode = -1;  // -1 when killed or not started
+    bool timedOut = false;
+    std::string out;
+    std::string err;
+};
+
+// Runs argv[0] (a path) with the given arguments and extra NAME=VALUE
+// environment entries; stdout and stderr are captured; killed after timeout.
+ProcessResult runProcess(const std::vector<std::string>& argv, std::chrono::milliseconds timeout = std::chrono::seconds(120),
+                         const std::vector<std::string>& extraEnv = {});
+
+// A background child (a server); killed with its process group on destruction.
+class ChildProcess {
+public:
+    ChildProcess() = default;
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    // Starts argv; its stdout is read until a line equal to readyPrefix...
+    // appears, and the rest of that line is returned (for example the port).
+    // Returns "" and stops the child when it does not say so within timeout.
+    std::string start(const std::vector<std::string>& argv, const std::string& readyPrefix,
+                      std::chrono::milliseconds timeout = std::chrono::seconds(30));
+    void stop();
+    pid_t pid() const { return child; }
+
+private:
+    pid_t child = -1;
+    int outFd = -1;
+};
+
+// The installer programs built with the default settings and with the test settings.
+std::string installerPath();
+std::string testHostInstallerPath();
+std::string sampleJarPath();
+std::filesystem::path sourceDir();
+
+}  // namespace halcyon::test
