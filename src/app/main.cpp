@@ -6,6 +6,7 @@
 #include "app/app_config.h"
 #include "app/build_settings.h"
 #include "app/command_line.h"
+#include "app/headless_install.h"
 #include "host/window_probe.h"
 #include "net/http.h"
 
@@ -24,10 +25,7 @@ int main(int argc, char** argv) {
     net::initialize();
     net::setUserAgent(installerUserAgent());
 
-    if (!commandLine.installTo.empty()) {
-        SDL_Log("The headless install is not available in this build yet.");
-        return 1;
-    }
+    if (!commandLine.installTo.empty()) return runHeadlessInstall(commandLine);
     SDL_Log("The %s is not available in this build yet (%s).", screenshotMode ? "screenshot mode" : "window",
             windowLibraryVersions().c_str());
     return 1;

@@ -1,0 +1,88 @@
+#include "app/headless_install.h"
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "app/app_config.h"
+#include "install/install_job.h"
+#include "launchers/launcher_folders.h"
+#include "net/http.h"
+
+namespace halcyon {
+namespace {
+
+constexpr std::uint64_t kListLimit = 16777216;
+constexpr auto kPollInterval = std::chrono::milliseconds(50);
+
+std::int64_t secondsNow() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace
+
+int runHeadlessInstall(const CommandLine& commandLine) {
+    const AppConfig config = makeAppConfig(commandLine, false);
+
+    std::string text;
+    net::Options options;
+    options.maxBytes = kListLimit;
+    const net::Result fetched = net::getText(config.releaseSource.listUrl, text, options);
+    if (!fetched.ok) {
+        std::fprintf(stderr, "Couldn't read the release list: %s\n", fetched.message.c_str());
+        return 1;
+    }
+    std::string error;
+    const std::optional<ReleaseList> list = parseReleaseList(text, config.releaseSource, secondsNow(), error);
+    std::optional<Release> release;
+    if (list) release = pickRelease(*list, config.releaseSource.profileId);
+    if (!release) {
+        std::fprintf(stderr, "No release to install: %s\n", list ? "the list has none" : error.c_str());
+        return 1;
+    }
+
+    InstallRequest request;
+    request.release = *release;
+    const LauncherFolder folder = folderEntry(*parseDestination(commandLine.installTo), commandLine.folder);
+    request.destination.kind = folder.kind;
+    request.destination.path = folder.path;
+    request.destination.found = folder.found;
+    request.destination.createInstallation = !commandLine.noProfile;
+    request.destination.ownGameFolder = !commandLine.noProfile;
+    request.destination.downloadsFolder = commandLine.folder;
+    request.source = config.releaseSource;
+    request.profileIcon = config.profileIconDataUrl;
+    request.handOffPackage = false;
+
+    std::printf("Installing HALCYON %s (%s) into %s\n", release->version.c_str(), release->fileName.c_str(),
+                commandLine.folder.c_str());
+    std::fflush(stdout);
+
+    int result = 1;
+    InstallJob job(std::move(request));
+    std::size_t printed = 0;
+    for (;;) {
+        const InstallProgress progress = job.snapshot();
+        while (printed < progress.steps.size() && progress.steps[printed].state == StepState::Complete) {
+            std::printf("  done: %s\n", progress.steps[printed].label.c_str());
+            ++printed;
+        }
+        std::fflush(stdout);
+        if (progress.finished) {
+            if (progress.failed) {
+                std::fprintf(stderr, "Failed: %s\n", progress.message.c_str());
+            } else {
+                if (!progress.packagePath.empty()) std::printf("Profile package: %s\n", progress.packagePath.c_str());
+                std::printf("Installed.\n");
+                result = 0;
+            }
+            break;
+        }
+        std::this_thread::sleep_for(kPollInterval);
+    }
+    std::fflush(stdout);
+    return result;
+}
+
+}  // namespace halcyon
