@@ -46,8 +46,9 @@ build_dir() {
   fi
 }
 
-# Configure (once) and build what is out of date, going on past a failed
-# target so that everything else still gets built. Progress goes to stderr.
+# Configure (once) and build what is out of date (everything, or the given
+# cmake --build arguments such as --target NAME), going on past a failed target
+# so that everything else still gets built. Progress goes to stderr.
 build_tree() {
   local dir
   dir=$(build_dir)
@@ -56,7 +57,7 @@ build_tree() {
     cmake -S "$HALCYON_TOP" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       ${HALCYON_CMAKE_ARGS:-} >&2 || return 1
   fi
-  cmake --build "$dir" -- -k 0 >&2
+  cmake --build "$dir" "$@" -- -k 0 >&2
 }
 
 # Bump when the root's own set-up (below the packages) changes.
