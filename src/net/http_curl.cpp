@@ -186,8 +186,12 @@ Result fetch(const std::string& url, Options options, const Sink& sink) {
 
     const CURLcode code = curl_easy_perform(h);
     result.status = t.status;
+    const bool redirect = t.status >= 300 && t.status < 400;
     if (!t.stopMessage.empty()) {
         result.message = t.stopMessage;
+    } else if (code == CURLE_UNSUPPORTED_PROTOCOL && redirect) {
+        // A redirect we may not follow (https to http): that answer is final.
+        result.message = t.host + " answered with HTTP " + std::to_string(t.status);
     } else if (code != CURLE_OK) {
         result.message = describeError(code, t.host);
     } else if (t.status != 200) {
