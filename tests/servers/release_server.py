@@ -19,6 +19,8 @@ Paths:
   /agent                        the request's User-Agent as the body
   /garbage                      a reply that is not HTTP at all
   /redirect?to=<url>            302 to that address
+  /log                          the paths this server has answered so far, one a line,
+                                each added once its response is complete
 With --connect-to HOST:PORT, a CONNECT request (a client using this server as
 its proxy) is tunnelled to HOST:PORT whatever target it names.
 """
@@ -155,10 +157,19 @@ class Handler(BaseHTTPRequestHandler):
     # --- requests --------------------------------------------------------
 
     def do_GET(self):
+        if self.path == "/log":
+            with self.server.log_lock:
+                body = "".join(line + "\n" for line in self.server.log).encode()
+            self.whole(200, body, "text/plain")
+            self.close_connection = True
+            return
         try:
             self.route(urlsplit(self.path).path)
         except (ConnectionError, BrokenPipeError, socket.timeout):
             pass
+        finally:
+            with self.server.log_lock:
+                self.server.log.append(self.path)
         self.close_connection = True
 
     def route(self, path):
@@ -254,6 +265,8 @@ def main():
     server.jar_delay = args.jar_delay
     server.connect_to = args.connect_to
     server.stopping = threading.Event()
+    server.log = []
+    server.log_lock = threading.Lock()
 
     sys.stdout.write("PORT %d\n" % server.server_address[1])
     sys.stdout.flush()

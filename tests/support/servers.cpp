@@ -13,6 +13,8 @@
 #include <sstream>
 #include <thread>
 
+#include "net/http.h"
+
 namespace halcyon::test {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -118,6 +120,19 @@ ReleaseServer::ReleaseServer(ReleaseServerOptions options) {
 std::string ReleaseServer::base() const { return "http://127.0.0.1:" + std::to_string(listening); }
 
 std::string ReleaseServer::url(const std::string& path) const { return base() + path; }
+
+std::vector<std::string> ReleaseServer::requests() const {
+    std::string text;
+    std::vector<std::string> lines;
+    if (!net::getText(url("/log"), text).ok) {
+        ADD_FAILURE() << "the release server's log could not be read";
+        return lines;
+    }
+    for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        lines.push_back(text.substr(start, end - start));
+    }
+    return lines;
+}
 
 // ---- TlsFront ---------------------------------------------------------------
 

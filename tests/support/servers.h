@@ -38,6 +38,8 @@ public:
     std::uint16_t port() const { return listening; }
     std::string base() const;                        // http://127.0.0.1:<port>
     std::string url(const std::string& path) const;  // base() + path
+    // Paths (with query) this server has answered completely, in order.
+    std::vector<std::string> requests() const;
 
 private:
     ChildProcess child;
