@@ -1,0 +1,129 @@
+// Choosing a Fabric Loader version for the release and writing Fabric's
+// launcher profile into the Minecraft Launcher's versions folder.
+#include "install/fabric_loader.h"
+
+#include <nlohmann/json.hpp>
+
+#include "app/build_settings.h"
+#include "install/install_job.h"
+#include "install/safe_file.h"
+#include "net/http.h"
+#include "release/versions.h"
+
+namespace halcyon {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+bool isAsciiAlphanumeric(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// The chosen version becomes a segment of the profile's address, so only
+// plain version characters are taken; anything else ("/", "?", "..") could
+// point the request somewhere else.
+bool isPlainVersion(std::string_view version) {
+    if (version.empty() || !isAsciiAlphanumeric(version.front())) return false;
+    for (char c : version) {
+        if (!isAsciiAlphanumeric(c) && c != '.' && c != '-' && c != '+' && c != '_') return false;
+    }
+    return true;
+}
+
+std::string loaderListUrl(const std::string& minecraft) {
+    return std::string(settings::fabricMeta) + "/v2/versions/loader/" + minecraft;
+}
+
+}  // namespace
+
+std::optional<std::string> selectLoaderVersion(std::string_view listText, std::string_view requirement,
+                                               std::string& error) {
+    const Json list = Json::parse(listText, nullptr, false);
+    if (list.is_discarded() || !list.is_array()) {
+        error = "Fabric's version list could not be read";
+        return std::nullopt;
+    }
+    std::string bestStable;
+    std::string bestAny;
+    for (const Json& element : list) {
+        if (!element.is_object()) continue;
+        const auto loader = element.find("loader");
+        if (loader == element.end() || !loader->is_object()) continue;
+        const auto version = loader->find("version");
+        if (version == loader->end() || !version->is_string()) continue;
+        const std::string& v = version->get_ref<const std::string&>();
+        if (!isPlainVersion(v) || !satisfiesRequirement(v, requirement)) continue;
+        const auto stableValue = loader->find("stable");
+        const bool stable = stableValue != loader->end() && stableValue->is_boolean() && stableValue->get<bool>();
+        if (bestAny.empty() || compareVersions(v, bestAny) == 1) bestAny = v;
+        if (stable && (bestStable.empty() || compareVersions(v, bestStable) == 1)) bestStable = v;
+    }
+    if (!bestStable.empty()) return bestStable;
+    if (!bestAny.empty()) return bestAny;
+    error = "Fabric has no loader version that matches " + std::string(requirement);
+    return std::nullopt;
+}
+
+std::optional<std::string> readProfileId(std::string_view profileText, std::string& error) {
+    const Json profile = Json::parse(profileText, nullptr, false);
+    const Json::const_iterator id =
+        profile.is_object() ? profile.find("id") : Json::const_iterator();
+    if (!profile.is_object() || id == profile.end() || !id->is_string()) {
+        error = "Fabric's launcher profile could not be read";
+        return std::nullopt;
+    }
+    const std::string& text = id->get_ref<const std::string&>();
+    // The id names a folder and a file in the launcher's versions folder.
+    // Control characters are refused too: a NUL would cut the path short.
+    bool unexpected = text.empty() || text.front() == '.';
+    for (char c : text) {
+        unexpected |= c == '/' || c == '\\' || c == ':' || static_cast<unsigned char>(c) < 0x20;
+    }
+    if (unexpected) {
+        error = "Fabric's launcher profile has an unexpected id";
+        return std::nullopt;
+    }
+    return text;
+}
+
+bool InstallJob::resolveLoaderVersion(std::string& stepMessage) {
+    if (!loaderVersion.empty()) return true;
+    std::string text;
+    const net::Result result = net::getText(loaderListUrl(request.release.minecraft), text);
+    if (!result.ok) {
+        stepMessage = "Couldn't read Fabric's versions: " + result.message + ".";
+        return false;
+    }
+    std::string error;
+    const std::optional<std::string> version =
+        selectLoaderVersion(text, request.release.loaderRequirement, error);
+    if (!version) {
+        stepMessage = error + ".";
+        return false;
+    }
+    loaderVersion = *version;
+    return true;
+}
+
+bool InstallJob::setUpFabricLoader(std::string& stepMessage) {
+    if (!resolveLoaderVersion(stepMessage)) return false;
+    std::string body;
+    const net::Result result = net::getText(
+        loaderListUrl(request.release.minecraft) + "/" + loaderVersion + "/profile/json", body);
+    if (!result.ok) {
+        stepMessage = "Couldn't download Fabric Loader's profile: " + result.message + ".";
+        return false;
+    }
+    std::string error;
+    const std::optional<std::string> id = readProfileId(body, error);
+    if (!id) {
+        stepMessage = error + ".";
+        return false;
+    }
+    versionId = *id;
+    const std::filesystem::path file =
+        pathFromUtf8(request.destination.path) / "versions" / pathFromUtf8(*id) / pathFromUtf8(*id + ".json");
+    return writeFileSafely(file, body.data(), body.size(), stepMessage);
+}
+
+}  // namespace halcyon

@@ -1,0 +1,172 @@
+// The HALCYON instance in Prism Launcher: a new one is assembled in a staging
+// folder and moved into place in one rename; an existing one only gets its
+// component list brought up to date.
+#include "install/prism_launcher.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+
+#include <cerrno>
+#include <chrono>
+#include <fstream>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+#include "install/install_job.h"
+#include "install/safe_file.h"
+
+namespace halcyon {
+namespace fs = std::filesystem;
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr const char* kInstanceName = "HALCYON";
+
+struct Component {
+    const char* uid;
+    std::string_view version;
+    const char* flag;  // written true on a new component; nullptr for none
+};
+
+bool somethingAt(const fs::path& path) {
+    std::error_code error;
+    return fs::symlink_status(path, error).type() != fs::file_type::not_found && !error;
+}
+
+bool isFolder(const fs::path& path) {
+    std::error_code error;
+    return fs::is_directory(path, error);
+}
+
+// A rename that refuses to replace anything at the target, as moving a
+// folder does on Windows; on Linux a plain rename would swallow an empty
+// folder of the same name. Returns 0 or the system error code.
+int renameWithoutReplacing(const fs::path& from, const fs::path& to) {
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    // The file system cannot do it in one call: check, then rename.
+    if (somethingAt(to)) return EEXIST;
+    return rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+std::int64_t secondsNow() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace
+
+fs::path findPrismInstancesFolder(const fs::path& dataFolder) {
+    std::ifstream config(dataFolder / "prismlauncher.cfg");
+    std::string value;
+    for (std::string line; config && std::getline(config, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.size() < 12 || !line.starts_with("InstanceDir=")) continue;
+        value = line.substr(12);
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+        break;
+    }
+    if (value.empty()) return dataFolder / "instances";
+    const fs::path folder = pathFromUtf8(value);
+    return folder.is_absolute() ? folder : dataFolder / folder;
+}
+
+std::string prismInstanceConfig(std::string_view name) {
+    return "[General]\nConfigVersion=1.3\nInstanceType=OneSix\niconKey=fabricmc\nname=" + std::string(name) + "\n";
+}
+
+std::optional<std::string> updatePrismPack(std::string_view text, std::string_view minecraft,
+                                           std::string_view loaderVersion, std::string& error) {
+    Json pack = text.empty() ? Json::object() : Json::parse(text, nullptr, false);
+    if (pack.is_discarded() || !pack.is_object()) {
+        error = "the instance's mmc-pack.json could not be read";
+        return std::nullopt;
+    }
+    const auto existing = pack.find("components");
+    Json components = existing != pack.end() && existing->is_array() ? *existing : Json::array();
+
+    const Component wanted[] = {{"net.minecraft", minecraft, "important"},
+                                {"net.fabricmc.intermediary", minecraft, "dependencyOnly"},
+                                {"net.fabricmc.fabric-loader", loaderVersion, nullptr}};
+    for (const Component& component : wanted) {
+        Json* found = nullptr;
+        for (Json& element : components) {
+            if (!element.is_object()) continue;
+            const auto uid = element.find("uid");
+            // A uid that is not text matches nothing.
+            if (uid != element.end() && uid->is_string() && uid->get_ref<const std::string&>() == component.uid) {
+                found = &element;
+                break;
+            }
+        }
+        if (found != nullptr) {
+            (*found)["version"] = component.version;
+            continue;
+        }
+        Json added = Json::object();
+        if (component.flag != nullptr) added[component.flag] = true;
+        added["uid"] = component.uid;
+        added["version"] = component.version;
+        components.push_back(std::move(added));
+    }
+    pack["components"] = std::move(components);
+    pack["formatVersion"] = 1;
+    return pack.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+bool InstallJob::createPrismInstance(std::string& stepMessage) {
+    if (!resolveLoaderVersion(stepMessage)) return false;
+    const Release& release = request.release;
+    const fs::path instances = findPrismInstancesFolder(pathFromUtf8(request.destination.path));
+    const fs::path instance = instances / kInstanceName;
+    std::string error;
+
+    if (somethingAt(instance / "instance.cfg")) {
+        const fs::path packFile = instance / "mmc-pack.json";
+        std::string text;
+        if (somethingAt(packFile) && !readWholeFile(packFile, text, stepMessage)) return false;
+        const std::optional<std::string> pack = updatePrismPack(text, release.minecraft, loaderVersion, error);
+        if (!pack) {
+            stepMessage = error + ".";
+            return false;
+        }
+        if (!writeFileSafely(packFile, pack->data(), pack->size(), stepMessage)) return false;
+        // Older instances keep their game files in ".minecraft".
+        const char* gameFolder =
+            isFolder(instance / ".minecraft") && !somethingAt(instance / "minecraft") ? ".minecraft" : "minecraft";
+        modsFolder = pathToDisplay(instance / gameFolder / "mods");
+        return true;
+    }
+
+    const std::optional<std::string> pack = updatePrismPack("", release.minecraft, loaderVersion, error);
+    if (!pack) {
+        stepMessage = error + ".";
+        return false;
+    }
+    const fs::path stagingRoot = instances / ".tmp";
+    const fs::path staging = stagingRoot / ("halcyon-" + std::to_string(secondsNow()));
+    const std::string config = prismInstanceConfig(kInstanceName);
+    const bool written =
+        writeFileSafely(staging / "instance.cfg", config.data(), config.size(), stepMessage) &&
+        writeFileSafely(staging / "mmc-pack.json", pack->data(), pack->size(), stepMessage) &&
+        writeFileSafely(staging / "minecraft" / "mods" / pathFromUtf8(release.fileName), fileData.data(),
+                        fileData.size(), stepMessage);
+    std::error_code ignored;
+    if (!written) {
+        fs::remove_all(staging, ignored);
+        return false;
+    }
+    if (const int code = renameWithoutReplacing(staging, instance); code != 0) {
+        stepMessage = "couldn't add the instance to " + pathToDisplay(instances) + " (" +
+                      std::system_category().message(code) + ").";
+        fs::remove_all(staging, ignored);
+        return false;
+    }
+    fs::remove(stagingRoot, ignored);  // only when empty
+    modsFolder = pathToDisplay(instance / "minecraft" / "mods");
+    return true;
+}
+
+}  // namespace halcyon

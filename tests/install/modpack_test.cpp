@@ -1,0 +1,208 @@
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "install/modpack.h"
+#include "support/test_support.h"
+
+namespace halcyon {
+namespace {
+namespace fs = std::filesystem;
+using test::readFile;
+using test::TempDir;
+using test::writeFile;
+
+TEST(ModpackManifest, ModrinthIndexIsTwelveFixedLines) {
+    EXPECT_EQ(modrinthIndex("1.0.3", "1.21.11", "0.16.14"), R"({
+  "formatVersion": 1,
+  "game": "minecraft",
+  "versionId": "1.0.3",
+  "name": "HALCYON",
+  "summary": "HALCYON for Minecraft 1.21.11",
+  "files": [],
+  "dependencies": {
+    "minecraft": "1.21.11",
+    "fabric-loader": "0.16.14"
+  }
+}
+)");
+}
+
+TEST(ModpackManifest, CurseForgeManifestIsFixed) {
+    EXPECT_EQ(curseForgeManifest("1.0.3", "1.21.11", "0.16.14"), R"({
+  "minecraft": {
+    "version": "1.21.11",
+    "modLoaders": [
+      {
+        "id": "fabric-0.16.14",
+        "primary": true
+      }
+    ]
+  },
+  "manifestType": "minecraftModpack",
+  "manifestVersion": 1,
+  "name": "HALCYON",
+  "version": "1.0.3",
+  "author": "HALCYON",
+  "files": [],
+  "overrides": "overrides"
+}
+)");
+}
+
+TEST(ModpackManifest, VersionLosesItsBuildSuffixAndTextIsEscaped) {
+    const std::string index = modrinthIndex("1.0.3+build.7", "1.21.11 \"pre\"", "0.16.14");
+    EXPECT_NE(index.find("\"versionId\": \"1.0.3\",\n"), std::string::npos) << index;
+    EXPECT_NE(index.find("\"summary\": \"HALCYON for Minecraft 1.21.11 \\\"pre\\\"\""), std::string::npos) << index;
+    const std::string manifest = curseForgeManifest("2.0.0-beta.1+git.abc", "1.21.11", "0.16.14");
+    EXPECT_NE(manifest.find("\"version\": \"2.0.0-beta.1\",\n"), std::string::npos) << manifest;
+}
+
+struct CommandCase {
+    std::string command;
+    std::string program;
+};
+
+void PrintTo(const CommandCase& c, std::ostream* out) { *out << "[" << c.command << "]"; }
+
+class ProgramFromCommand : public testing::TestWithParam<CommandCase> {};
+
+TEST_P(ProgramFromCommand, TakesTheFirstWord) {
+    EXPECT_EQ(programFromCommand(GetParam().command), GetParam().program);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modpack, ProgramFromCommand,
+    testing::Values(CommandCase{"", ""}, CommandCase{"\"", ""}, CommandCase{"\"/opt/Modrinth App/modrinth", ""},
+                    CommandCase{"\"/opt/Modrinth App/modrinth\" %u", "/opt/Modrinth App/modrinth"},
+                    CommandCase{"\"/opt/Modrinth App/modrinth\"", "/opt/Modrinth App/modrinth"},
+                    CommandCase{"\"\" %u", ""}, CommandCase{"/usr/bin/modrinth-app %u", "/usr/bin/modrinth-app"},
+                    CommandCase{"/opt/Modrinth App/modrinth %u", "/opt/Modrinth"},
+                    CommandCase{"modrinth-app", "modrinth-app"}, CommandCase{" modrinth %u", ""},
+                    CommandCase{"/usr/bin/modrinth\t%u", "/usr/bin/modrinth\t%u"}));
+
+// A fake XDG world: HOME, config and data folders inside a temporary folder,
+// so the machine's own associations never take part.
+class ModrinthHandOff : public testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_DATA_HOME", "XDG_DATA_DIRS",
+                                 "XDG_CURRENT_DESKTOP", "PATH"}) {
+            const char* value = std::getenv(name);
+            saved.emplace_back(name, value == nullptr ? std::optional<std::string>() : std::string(value));
+        }
+        setenv("HOME", (dir / "home").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+        setenv("XDG_CONFIG_DIRS", (dir / "etc-xdg").c_str(), 1);
+        setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
+        setenv("XDG_DATA_DIRS", ((dir / "usr-local-share").string() + ":" + (dir / "usr-share").string()).c_str(), 1);
+        unsetenv("XDG_CURRENT_DESKTOP");
+    }
+
+    void TearDown() override {
+        for (const auto& [name, value] : saved) {
+            if (value) {
+                setenv(name.c_str(), value->c_str(), 1);
+            } else {
+                unsetenv(name.c_str());
+            }
+        }
+    }
+
+    // A program that writes its argument count and arguments, one a line.
+    fs::path recorder(const fs::path& at) {
+        writeFile(at, "#!/bin/sh\n{ echo \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > \"" +
+                          (dir / "record.tmp").string() + "\"\n/bin/mv \"" + (dir / "record.tmp").string() + "\" \"" +
+                          record().string() + "\"\n");
+        chmod(at.c_str(), 0755);
+        return at;
+    }
+
+    fs::path record() const { return dir / "record.txt"; }
+
+    // Waits (bounded) for the recorder to have run.
+    std::string recorded() const {
+        for (int i = 0; i < 500 && !fs::exists(record()); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return readFile(record());
+    }
+
+    void desktopEntry(const fs::path& folder, const std::string& id, const std::string& exec) {
+        writeFile(folder / id, "[Desktop Entry]\nType=Application\nName=Modrinth App\nExec=" + exec +
+                                   "\nMimeType=x-scheme-handler/modrinth;\n[Desktop Action New]\nExec=/bin/false\n");
+    }
+
+    TempDir dir;
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+};
+
+TEST_F(ModrinthHandOff, StartsTheRegisteredProgramWithThePackAsItsOnlyArgument) {
+    const fs::path program = recorder(dir / "opt" / "Modrinth App" / "modrinth app");
+    desktopEntry(dir / "data" / "applications", "ModrinthApp.desktop", "\"" + program.string() + "\" %u --flag");
+    writeFile(dir / "config" / "mimeapps.list",
+              "[Added Associations]\ntext/plain=gedit.desktop;\n\n[Default Applications]\n"
+              "x-scheme-handler/http=firefox.desktop\nx-scheme-handler/modrinth=ModrinthApp.desktop;\n");
+    const std::string pack = (dir / "Downloads" / "HALCYON 1.0.3 \"x\" $HOME.mrpack").string();
+    ASSERT_TRUE(openInModrinthApp(pack));
+    EXPECT_EQ(recorded(), "1\n" + pack + "\n");
+}
+
+TEST_F(ModrinthHandOff, FindsAnAddedAssociationInTheSystemFolders) {
+    const fs::path program = recorder(dir / "bin" / "modrinth-app");
+    desktopEntry(dir / "usr-share" / "applications", "modrinth-app.desktop", program.string() + " %U");
+    writeFile(dir / "usr-share" / "applications" / "mimeapps.list",
+              "[Added Associations]\r\nx-scheme-handler/modrinth=gone.desktop;modrinth-app.desktop;\r\n");
+    ASSERT_TRUE(openInModrinthApp("/tmp/pack.mrpack"));
+    EXPECT_EQ(recorded(), "1\n/tmp/pack.mrpack\n");
+}
+
+TEST_F(ModrinthHandOff, LooksUpABareProgramNameInPath) {
+    recorder(dir / "bin" / "ModrinthApp");
+    setenv("PATH", ("/nonexistent:" + (dir / "bin").string()).c_str(), 1);
+    desktopEntry(dir / "data" / "applications", "modrinth.desktop", "ModrinthApp %u");
+    writeFile(dir / "data" / "applications" / "defaults.list",
+              "[Default Applications]\nx-scheme-handler/modrinth=modrinth.desktop\n");
+    ASSERT_TRUE(openInModrinthApp("/tmp/a.mrpack"));
+    EXPECT_EQ(recorded(), "1\n/tmp/a.mrpack\n");
+}
+
+TEST_F(ModrinthHandOff, RefusesWhatCannotBeStarted) {
+    struct Case {
+        const char* label;
+        std::string exec;  // empty: no desktop entry at all
+        std::string mimeapps;
+    };
+    const fs::path notExecutable = dir / "bin" / "plain";
+    writeFile(notExecutable, "#!/bin/sh\n");
+    chmod(notExecutable.c_str(), 0644);
+    fs::create_directories(dir / "bin" / "folder");
+    const std::string registered = "[Default Applications]\nx-scheme-handler/modrinth=modrinth.desktop\n";
+    const Case cases[] = {
+        {"nothing registered", (dir / "bin" / "plain").string(), ""},
+        {"registered but no desktop entry", "", registered},
+        {"the program is missing", (dir / "bin" / "missing").string() + " %u", registered},
+        {"the program is not executable", notExecutable.string() + " %u", registered},
+        {"the program is a folder", (dir / "bin" / "folder").string() + " %u", registered},
+        {"an unquoted path with spaces", (dir / "opt" / "Modrinth App" / "run").string() + " %u", registered},
+        {"a bare name not in PATH", "no-such-modrinth-program %u", registered},
+        {"only in another section", (dir / "bin" / "plain").string(),
+         "[Removed Associations]\nx-scheme-handler/modrinth=modrinth.desktop\n"},
+    };
+    recorder(dir / "opt" / "Modrinth App" / "run");
+    for (const Case& c : cases) {
+        fs::remove(dir / "data" / "applications" / "modrinth.desktop");
+        fs::remove(dir / "config" / "mimeapps.list");
+        if (!c.exec.empty()) desktopEntry(dir / "data" / "applications", "modrinth.desktop", c.exec);
+        if (!c.mimeapps.empty()) writeFile(dir / "config" / "mimeapps.list", c.mimeapps);
+        EXPECT_FALSE(openInModrinthApp("/tmp/pack.mrpack")) << c.label;
+    }
+    EXPECT_FALSE(fs::exists(record()));
+}
+
+}  // namespace
+}  // namespace halcyon
