@@ -1,0 +1,54 @@
+#include "release/installer_update.h"
+
+#include <nlohmann/json.hpp>
+
+#include "app/build_settings.h"
+#include "net/url.h"
+
+namespace halcyon {
+namespace {
+
+using Json = nlohmann::json;
+
+std::string stringAt(const Json& object, const char* key) {
+    const auto it = object.find(key);
+    if (it == object.end() || !it->is_string()) return {};
+    return it->get_ref<const std::string&>();
+}
+
+// The "url" of files.<platform> when it is https on the release server's own
+// host; empty otherwise.
+std::string platformUrl(const Json& files, const char* platform) {
+    const auto member = files.find(platform);
+    if (member == files.end() || !member->is_object()) return {};
+    std::string url = stringAt(*member, "url");
+    if (url.empty() || !isAllowedUrl(url, {std::string(settings::releaseHost)}, false)) return {};
+    return url;
+}
+
+}  // namespace
+
+std::optional<InstallerUpdate> parseInstallerUpdate(std::string_view text, std::string& error) {
+    // nlohmann takes a NUL byte for the end of the input; in strict JSON it is
+    // never valid (not between tokens, and not unescaped inside a string).
+    const bool hasNul = text.find('\0') != std::string_view::npos;
+    const Json document = hasNul ? Json(Json::value_t::discarded)
+                                 : Json::parse(text.begin(), text.end(), nullptr, false, false);
+    if (document.is_discarded() || !document.is_object()) {
+        error = "not valid JSON";
+        return std::nullopt;
+    }
+    InstallerUpdate update;
+    update.version = stringAt(document, "version");
+    if (update.version.empty() || update.version.front() < '0' || update.version.front() > '9') {
+        error = "no version";
+        return std::nullopt;
+    }
+    if (const auto files = document.find("files"); files != document.end() && files->is_object()) {
+        update.windowsUrl = platformUrl(*files, "windows");
+        update.linuxUrl = platformUrl(*files, "linux");
+    }
+    return update;
+}
+
+}  // namespace halcyon
