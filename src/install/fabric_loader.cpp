@@ -66,9 +66,12 @@ std::optional<std::string> selectLoaderVersion(std::string_view listText, std::s
 
 std::optional<std::string> readProfileId(std::string_view profileText, std::string& error) {
     const Json profile = Json::parse(profileText, nullptr, false);
-    const Json::const_iterator id =
-        profile.is_object() ? profile.find("id") : Json::const_iterator();
-    if (!profile.is_object() || id == profile.end() || !id->is_string()) {
+    if (!profile.is_object()) {
+        error = "Fabric's launcher profile could not be read";
+        return std::nullopt;
+    }
+    const auto id = profile.find("id");
+    if (id == profile.end() || !id->is_string()) {
         error = "Fabric's launcher profile could not be read";
         return std::nullopt;
     }

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <map>
+#include <thread>
 
 #include "support/fabric_meta.h"
 #include "support/servers.h"
@@ -78,6 +79,10 @@ public:
         std::string seconds = "120";
         char* argv[] = {path.data(), seconds.data(), nullptr};
         if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, environ) != 0) pid = -1;
+        // Until its arguments show in /proc it cannot be recognised.
+        for (int i = 0; pid > 0 && i < 500 && readFile("/proc/" + std::to_string(pid) + "/cmdline").empty(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
     }
     ~FakeLauncher() {
         if (pid > 0) {
@@ -409,7 +414,8 @@ TEST_F(HeadlessDestinations, MinecraftLauncherRefusesBadFabricAnswers) {
         {"a list of odd elements only",
          R"([7, "0.16.14", null, {"loader": "0.16.14"}, {"loader": {"version": 16}}, {"intermediary": {}}])", "",
          "Fabric has no loader version that matches >=0.16.5."},
-        {"an id with a slash", goodList, R"({"id": "../../../evil", "inheritsFrom": "1.21.11"})", unexpectedId},
+        // Unchecked, this id would write <folder>/halcyon-evil.json, outside "versions".
+        {"an id with a slash", goodList, R"({"id": "../halcyon-evil", "inheritsFrom": "1.21.11"})", unexpectedId},
         {"an id with a backslash", goodList, R"({"id": "fabric\\loader"})", unexpectedId},
         {"an id with a colon", goodList, R"({"id": "fabric:loader"})", unexpectedId},
         {"an id with a leading full stop", goodList, R"({"id": ".fabric-loader"})", unexpectedId},
@@ -427,7 +433,6 @@ TEST_F(HeadlessDestinations, MinecraftLauncherRefusesBadFabricAnswers) {
         EXPECT_EQ(result.err, "Failed: " + c.message + "\n");
         EXPECT_EQ(names(tree(folder.path())), std::vector<std::string>{"launcher_profiles.json"});
         EXPECT_EQ(readFile(folder / "launcher_profiles.json"), kProfiles);
-        EXPECT_EQ(fs::exists(folder.path().parent_path() / "evil"), false);
     }
 }
 

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "install/minecraft_launcher.h"
 #include "support/test_support.h"
@@ -24,6 +26,12 @@ public:
         for (std::string& arg : argv) args.push_back(arg.data());
         args.push_back(nullptr);
         if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, args.data(), environ) != 0) pid = -1;
+        // The parent may resume before the new program's arguments are in
+        // place; wait (bounded) until /proc shows them.
+        for (int i = 0; pid > 0 && i < 500 && test::readFile("/proc/" + std::to_string(pid) + "/cmdline").empty();
+             ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
     }
     ~Sleeper() { end(); }
     bool started() const { return pid > 0; }
