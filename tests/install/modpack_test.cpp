@@ -1,4 +1,5 @@
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -85,6 +86,19 @@ INSTANTIATE_TEST_SUITE_P(
                     CommandCase{"modrinth-app", "modrinth-app"}, CommandCase{" modrinth %u", ""},
                     CommandCase{"/usr/bin/modrinth\t%u", "/usr/bin/modrinth\t%u"}));
 
+// Whether a child of this process has ended without being collected.
+bool hasZombieChild() {
+    for (const auto& process : fs::directory_iterator("/proc")) {
+        const std::string stat = readFile(process.path() / "stat");
+        const std::size_t close = stat.rfind(')');
+        if (close == std::string::npos || close + 4 >= stat.size()) continue;
+        const char state = stat[close + 2];
+        const long parent = std::atol(stat.c_str() + close + 4);
+        if (state == 'Z' && parent == getpid()) return true;
+    }
+    return false;
+}
+
 // A fake XDG world: HOME, config and data folders inside a temporary folder,
 // so the machine's own associations never take part.
 class ModrinthHandOff : public testing::Test {
@@ -113,11 +127,14 @@ protected:
         }
     }
 
-    // A program that writes its argument count and arguments, one a line.
+    // A program that writes its argument count and arguments, one a line,
+    // and its session id to a second file.
     fs::path recorder(const fs::path& at) {
         writeFile(at, "#!/bin/sh\n{ echo \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > \"" +
-                          (dir / "record.tmp").string() + "\"\n/bin/mv \"" + (dir / "record.tmp").string() + "\" \"" +
-                          record().string() + "\"\n");
+                          (dir / "record.tmp").string() + "\"\n" +
+                          "stat=$(cat /proc/$$/stat); stat=${stat##*) }; set -- $stat; echo \"$4\" > \"" +
+                          (dir / "session.txt").string() + "\"\n/bin/mv \"" + (dir / "record.tmp").string() +
+                          "\" \"" + record().string() + "\"\n");
         chmod(at.c_str(), 0755);
         return at;
     }
@@ -150,6 +167,13 @@ TEST_F(ModrinthHandOff, StartsTheRegisteredProgramWithThePackAsItsOnlyArgument) 
     const std::string pack = (dir / "Downloads" / "HALCYON 1.0.3 \"x\" $HOME.mrpack").string();
     ASSERT_TRUE(openInModrinthApp(pack));
     EXPECT_EQ(recorded(), "1\n" + pack + "\n");
+    // Detached: a session of its own, and collected once it ended.
+    EXPECT_NE(readFile(dir / "session.txt"), std::to_string(getsid(0)) + "\n");
+    bool zombie = true;
+    for (int i = 0; i < 500 && (zombie = hasZombieChild()); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_FALSE(zombie);
 }
 
 TEST_F(ModrinthHandOff, FindsAnAddedAssociationInTheSystemFolders) {
