@@ -3,20 +3,13 @@
 #include <cmath>
 #include <cstdio>
 
+#include "release/text_rules.h"
+
 namespace halcyon {
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-std::string_view stripSpaces(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    return text;
-}
-
-bool startsWith(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && text.substr(0, prefix.size()) == prefix;
-}
 
 // A plain version after an operator: non-empty, starts with a digit and holds
 // none of the characters that make a range.
@@ -57,13 +50,13 @@ std::string requirementLabel(std::string_view requirement) {
     const std::string_view stripped = stripSpaces(requirement);
     std::string_view op;
     std::string_view suffix;
-    if (startsWith(stripped, ">=")) {
+    if (stripped.starts_with(">=")) {
         op = ">=";
         suffix = " or newer";
-    } else if (startsWith(stripped, "<=")) {
+    } else if (stripped.starts_with("<=")) {
         op = "<=";
         suffix = " or older";
-    } else if (startsWith(stripped, "=") && stripped.size() > 1) {
+    } else if (stripped.starts_with("=") && stripped.size() > 1) {
         op = "=";
     } else {
         return std::string(stripped);

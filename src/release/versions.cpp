@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "release/text_rules.h"
+
 namespace halcyon {
 namespace {
 
@@ -81,21 +83,12 @@ std::string_view withoutBuild(std::string_view version) {
     return plus == std::string_view::npos ? version : version.substr(0, plus);
 }
 
-std::string_view stripSpaces(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    return text;
-}
-
-bool startsWith(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && text.substr(0, prefix.size()) == prefix;
-}
 
 bool termHolds(std::string_view version, std::string_view term) {
     static constexpr std::string_view kOperators[] = {">=", "<=", ">", "<", "="};
     std::string_view op;
     for (std::string_view candidate : kOperators) {
-        if (startsWith(term, candidate)) {
+        if (term.starts_with(candidate)) {
             op = candidate;
             break;
         }

@@ -663,10 +663,6 @@ with zipfile.ZipFile(sys.argv[1]) as z:
     sys.stdout.write("jar " + hashlib.sha256(z.read(z.infolist()[1].filename)).hexdigest() + "\n")
 )";
 
-std::string sha256Hex(const std::string& path) {
-    return runProcess({"/usr/bin/sha256sum", path}).out.substr(0, 64);
-}
-
 TEST_F(HeadlessDestinations, PacksAreValidArchivesWithExactManifests) {
     for (const PackCase& c : kPacks) {
         SCOPED_TRACE(c.destination);
@@ -714,8 +710,8 @@ TEST_F(HeadlessDestinations, PacksAreValidArchivesWithExactManifests) {
                                               "sort_keys=True))",
                                               (work / "manifest.json").string()})
                                       .out +
-                                  "manifest-bytes " + sha256Hex((work / "manifest.json").string()) + "\n" + "jar " +
-                                  sha256Hex(sampleJarPath()) + "\n");
+                                  "manifest-bytes " + sha256OfFile((work / "manifest.json").string()) + "\n" + "jar " +
+                                  sha256OfFile(sampleJarPath()) + "\n");
         EXPECT_EQ(parsed["name"], "HALCYON");
     }
 }

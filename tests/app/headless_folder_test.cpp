@@ -22,11 +22,6 @@ namespace fs = std::filesystem;
 
 const std::string kJarName = "halcyon-1.0.3.jar";
 
-std::string sha256Of(const std::string& path) {
-    const ProcessResult result = runProcess({"/usr/bin/sha256sum", path});
-    return result.out.substr(0, 64);
-}
-
 // One stable entry for the default profile whose file lives on base.
 nlohmann::ordered_json entry(const std::string& base, std::uint64_t size, const std::string& sha,
                              const std::string& servedSha) {
@@ -160,33 +155,33 @@ INSTANTIATE_TEST_SUITE_P(
                     "No release to install: the release list is not valid JSON\n"},
         FailureCase{"list of another profile",
                     [](const std::string& base) {
-                        auto e = entry(base, 21044144, sha256Of(sampleJarPath()), sha256Of(sampleJarPath()));
+                        auto e = entry(base, 21044144, sha256OfFile(sampleJarPath()), sha256OfFile(sampleJarPath()));
                         e["profileId"] = "someone-else";
                         return listOf({e});
                     },
                     "", "No release to install: the list has none\n"},
         FailureCase{"list with an expired entry",
                     [](const std::string& base) {
-                        auto e = entry(base, 21044144, sha256Of(sampleJarPath()), sha256Of(sampleJarPath()));
+                        auto e = entry(base, 21044144, sha256OfFile(sampleJarPath()), sha256OfFile(sampleJarPath()));
                         e["expiresAt"] = "2020-01-01T00:00:00Z";
                         return listOf({e});
                     },
                     "", "No release to install: the list has none\n"},
         FailureCase{"jar larger than announced",
                     [](const std::string& base) {
-                        const std::string sha = sha256Of(sampleJarPath());
+                        const std::string sha = sha256OfFile(sampleJarPath());
                         return listOf({entry(base, 21044143, sha, sha)});
                     },
                     kReadDone, "Failed: Couldn't download HALCYON: the file is larger than expected.\n"},
         FailureCase{"jar shorter than announced",
                     [](const std::string& base) {
-                        const std::string sha = sha256Of(sampleJarPath());
+                        const std::string sha = sha256OfFile(sampleJarPath());
                         return listOf({entry(base, 21044145, sha, sha)});
                     },
                     kDownloadDone, kChecksum},
         FailureCase{"wrong digest",
                     [](const std::string& base) {
-                        return listOf({entry(base, 21044144, std::string(64, 'a'), sha256Of(sampleJarPath()))});
+                        return listOf({entry(base, 21044144, std::string(64, 'a'), sha256OfFile(sampleJarPath()))});
                     },
                     kDownloadDone, kChecksum},
         FailureCase{"jar missing on the server",

@@ -19,10 +19,6 @@ using test::TempDir;
 using test::writeFile;
 using Clock = std::chrono::steady_clock;
 
-std::string sha256Of(const std::string& path) {
-    return test::runProcess({"/usr/bin/sha256sum", path}).out.substr(0, 64);
-}
-
 Release releaseFor(const std::string& base, const std::string& jarPath, std::uint64_t sequence) {
     Release release;
     release.profileId = "halcyon-default";
@@ -31,7 +27,7 @@ Release releaseFor(const std::string& base, const std::string& jarPath, std::uin
     release.loader = "fabric";
     release.version = "1.0." + std::to_string(sequence + 2) + "+build." + std::to_string(sequence);
     release.fileName = "halcyon-" + release.version.substr(0, release.version.find('+')) + ".jar";
-    release.sha256 = sha256Of(jarPath);
+    release.sha256 = test::sha256OfFile(jarPath);
     release.url = base + "/artifacts/sha256/" + release.sha256 + "/" + fs::path(jarPath).filename().string();
     release.sizeBytes = fs::file_size(jarPath);
     release.sequence = sequence;
@@ -229,7 +225,7 @@ TEST(InstallJob, AFailingStepStaysActiveWithItsShareOfProgress) {
     Fixture f;
     Release release = releaseFor(f.base, test::sampleJarPath(), 1);
     release.sha256 = std::string(64, 'c');  // served under its real digest, announced with another
-    release.url = f.base + "/artifacts/sha256/" + sha256Of(test::sampleJarPath()) + "/halcyon-1.0.3.jar";
+    release.url = f.base + "/artifacts/sha256/" + test::sha256OfFile(test::sampleJarPath()) + "/halcyon-1.0.3.jar";
     f.serve({release});
     TempDir target;
     InstallJob job(f.request(release, target.path()));

@@ -62,11 +62,6 @@ ReleaseCheckSnapshot afterUpdateRequest(const ReleaseCheck& check, const Release
     return check.snapshot();
 }
 
-std::string sha256Of(const std::string& path) {
-    const test::ProcessResult result = test::runProcess({"/usr/bin/sha256sum", path});
-    return result.exitCode == 0 ? result.out.substr(0, 64) : "";
-}
-
 json entry(const std::string& base, const std::string& profileId = "halcyon-default") {
     const std::string sha(64, 'a');
     return json{{"profileId", profileId}, {"channel", "stable"},      {"minecraft", "1.21.11"},
@@ -97,7 +92,7 @@ protected:
 TEST_F(ReleaseCheckTest, FindsTheListsRelease) {
     ReleaseServer server;
     ASSERT_TRUE(server.running());
-    const std::string sha = sha256Of(test::sampleJarPath());
+    const std::string sha = test::sha256OfFile(test::sampleJarPath());
     ASSERT_EQ(sha.size(), 64u);
 
     ReleaseCheck check(loopbackSource(server.url("/v1/downloads.json")), "");

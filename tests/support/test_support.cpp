@@ -195,6 +195,11 @@ void ChildProcess::stop() {
     }
 }
 
+std::string sha256OfFile(const std::string& path) {
+    const ProcessResult result = runProcess({"/usr/bin/sha256sum", path});
+    return result.exitCode == 0 ? result.out.substr(0, 64) : "";
+}
+
 std::string installerPath() { return HALCYON_INSTALLER_BIN; }
 std::string testHostInstallerPath() { return HALCYON_TESTHOST_BIN; }
 std::string sampleJarPath() { return HALCYON_SAMPLE_JAR; }

@@ -62,6 +62,9 @@ private:
     int outFd = -1;
 };
 
+// SHA-256 of a file by coreutils' sha256sum, a reader independent of ours.
+std::string sha256OfFile(const std::string& path);
+
 // The installer programs built with the default settings and with the test settings.
 std::string installerPath();
 std::string testHostInstallerPath();
