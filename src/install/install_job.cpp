@@ -61,8 +61,7 @@ void InstallJob::run() {
             hasProfiles |= std::filesystem::is_regular_file(pathFromUtf8(destination.path) / name, error);
         }
         if (!hasProfiles) {
-            finishEarly("The Minecraft Launcher hasn't created its list of installations in this folder yet. Open "
-                        "the launcher once, close it, and install again. Nothing was changed.");
+            finishEarly(kNoProfileListMessage);
             return;
         }
     }

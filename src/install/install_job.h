@@ -12,6 +12,9 @@
 namespace halcyon {
 
 inline constexpr const char* kCancelledMessage = "Installation cancelled. Nothing more was changed.";
+inline constexpr const char* kNoProfileListMessage =
+    "The Minecraft Launcher hasn't created its list of installations in this folder yet. Open the launcher once, "
+    "close it, and install again. Nothing was changed.";
 
 class InstallJob final : public InstallRun {
 public:

@@ -15,10 +15,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr const char* kNoProfileFiles =
-    "The Minecraft Launcher hasn't created its list of installations in this folder yet. Open the launcher "
-    "once, close it, and install again. Nothing was changed.";
-
 }  // namespace
 
 std::string formatProfileTime(std::time_t time) {
@@ -90,7 +86,7 @@ bool InstallJob::addLauncherProfile(std::string& stepMessage) {
         updated = true;
     }
     if (!updated) {
-        stepMessage = kNoProfileFiles;
+        stepMessage = kNoProfileListMessage;
         return false;
     }
     return true;
