@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "support/fabric_meta.h"
+#include "support/pack_manifests.h"
 #include "support/servers.h"
 #include "support/test_support.h"
 
@@ -613,39 +614,9 @@ struct PackCase {
 };
 
 const PackCase kPacks[] = {
-    {"modrinth", "HALCYON-1.0.3.mrpack", "modrinth.index.json", R"({
-  "formatVersion": 1,
-  "game": "minecraft",
-  "versionId": "1.0.3",
-  "name": "HALCYON",
-  "summary": "HALCYON for Minecraft 1.21.11",
-  "files": [],
-  "dependencies": {
-    "minecraft": "1.21.11",
-    "fabric-loader": "0.16.14"
-  }
-}
-)",
+    {"modrinth", "HALCYON-1.0.3.mrpack", "modrinth.index.json", kModrinthIndex,
      "Open it in the Modrinth App"},
-    {"curseforge", "HALCYON-1.0.3-curseforge.zip", "manifest.json", R"({
-  "minecraft": {
-    "version": "1.21.11",
-    "modLoaders": [
-      {
-        "id": "fabric-0.16.14",
-        "primary": true
-      }
-    ]
-  },
-  "manifestType": "minecraftModpack",
-  "manifestVersion": 1,
-  "name": "HALCYON",
-  "version": "1.0.3",
-  "author": "HALCYON",
-  "files": [],
-  "overrides": "overrides"
-}
-)",
+    {"curseforge", "HALCYON-1.0.3-curseforge.zip", "manifest.json", kCurseForgeManifest,
      "Show it for import in CurseForge"},
 };
 

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "install/modpack.h"
+#include "support/pack_manifests.h"
 #include "support/test_support.h"
 
 namespace halcyon {
@@ -18,41 +19,11 @@ using test::TempDir;
 using test::writeFile;
 
 TEST(ModpackManifest, ModrinthIndexIsTwelveFixedLines) {
-    EXPECT_EQ(modrinthIndex("1.0.3", "1.21.11", "0.16.14"), R"({
-  "formatVersion": 1,
-  "game": "minecraft",
-  "versionId": "1.0.3",
-  "name": "HALCYON",
-  "summary": "HALCYON for Minecraft 1.21.11",
-  "files": [],
-  "dependencies": {
-    "minecraft": "1.21.11",
-    "fabric-loader": "0.16.14"
-  }
-}
-)");
+    EXPECT_EQ(modrinthIndex("1.0.3", "1.21.11", "0.16.14"), test::kModrinthIndex);
 }
 
 TEST(ModpackManifest, CurseForgeManifestIsFixed) {
-    EXPECT_EQ(curseForgeManifest("1.0.3", "1.21.11", "0.16.14"), R"({
-  "minecraft": {
-    "version": "1.21.11",
-    "modLoaders": [
-      {
-        "id": "fabric-0.16.14",
-        "primary": true
-      }
-    ]
-  },
-  "manifestType": "minecraftModpack",
-  "manifestVersion": 1,
-  "name": "HALCYON",
-  "version": "1.0.3",
-  "author": "HALCYON",
-  "files": [],
-  "overrides": "overrides"
-}
-)");
+    EXPECT_EQ(curseForgeManifest("1.0.3", "1.21.11", "0.16.14"), test::kCurseForgeManifest);
 }
 
 TEST(ModpackManifest, VersionLosesItsBuildSuffixAndTextIsEscaped) {

@@ -13,6 +13,7 @@
 
 namespace halcyon {
 namespace {
+using test::ScopedEnv;
 namespace fs = std::filesystem;
 
 constexpr const char* kMinecraft = ".minecraft";
@@ -29,30 +30,6 @@ std::vector<std::string> treeOf(const fs::path& root) {
     std::sort(names.begin(), names.end());
     return names;
 }
-
-// Restores an environment variable when the test ends.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name(name) {
-        if (const char* old = std::getenv(name)) previous = old;
-        if (value != nullptr) {
-            setenv(name, value, 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    ~ScopedEnv() {
-        if (previous) {
-            setenv(name, previous->c_str(), 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-
-private:
-    const char* name;
-    std::optional<std::string> previous;
-};
 
 struct DetectionCase {
     const char* label;

@@ -20,6 +20,7 @@
 
 namespace halcyon {
 namespace {
+using test::ScopedEnv;
 
 using json = nlohmann::ordered_json;
 using test::ReleaseServer;
@@ -334,32 +335,6 @@ TEST_F(ReleaseCheckTest, UnreachableUpdateIsSilent) {
     EXPECT_EQ(snap.latestVersion, "");
     EXPECT_EQ(snap.latestUrl, "");
 }
-
-// Sets an environment variable for one scope and puts the old value back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name(name) {
-        if (const char* old = std::getenv(name)) previous = old;
-        if (value) {
-            setenv(name, value, 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    ~ScopedEnv() {
-        if (previous) {
-            setenv(name, previous->c_str(), 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* name;
-    std::optional<std::string> previous;
-};
 
 // The program's own release host (a reserved name that resolves nowhere) is
 // reached through a loopback proxy, the way a player's system proxy would be
