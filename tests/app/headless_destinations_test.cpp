@@ -445,26 +445,7 @@ const std::vector<std::string> kPrismSteps =
 const std::string kNewInstanceCfg =
     "[General]\nConfigVersion=1.3\nInstanceType=OneSix\niconKey=fabricmc\nname=HALCYON\n";
 
-const std::string kNewPack = R"({
-  "components": [
-    {
-      "important": true,
-      "uid": "net.minecraft",
-      "version": "1.21.11"
-    },
-    {
-      "dependencyOnly": true,
-      "uid": "net.fabricmc.intermediary",
-      "version": "1.21.11"
-    },
-    {
-      "uid": "net.fabricmc.fabric-loader",
-      "version": "0.16.14"
-    }
-  ],
-  "formatVersion": 1
-}
-)";
+const std::string kNewPack = kNewPrismPack;
 
 TEST_F(HeadlessDestinations, PrismCreatesANewInstanceWhereTheConfigSays) {
     struct Case {

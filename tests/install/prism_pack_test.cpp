@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "install/prism_launcher.h"
+#include "support/pack_manifests.h"
 #include "support/test_support.h"
 
 namespace halcyon {
@@ -66,26 +67,7 @@ TEST(PrismInstanceConfig, IsTheFixedText) {
               "[General]\nConfigVersion=1.3\nInstanceType=OneSix\niconKey=fabricmc\nname=HALCYON\n");
 }
 
-constexpr const char* kNewPack = R"({
-  "components": [
-    {
-      "important": true,
-      "uid": "net.minecraft",
-      "version": "1.21.11"
-    },
-    {
-      "dependencyOnly": true,
-      "uid": "net.fabricmc.intermediary",
-      "version": "1.21.11"
-    },
-    {
-      "uid": "net.fabricmc.fabric-loader",
-      "version": "0.16.14"
-    }
-  ],
-  "formatVersion": 1
-}
-)";
+constexpr const char* kNewPack = test::kNewPrismPack;
 
 struct PackCase {
     const char* label;

@@ -1,5 +1,6 @@
-// The manifests a pack of version 1.0.3 for Minecraft 1.21.11 with Fabric
-// Loader 0.16.14 must hold, byte for byte.
+// The files a release of version 1.0.3 for Minecraft 1.21.11 with Fabric
+// Loader 0.16.14 must produce, byte for byte: the two modpack manifests and a
+// new Prism Launcher instance's component list.
 #pragma once
 
 namespace halcyon::test {
@@ -35,6 +36,27 @@ inline constexpr const char* kCurseForgeManifest = R"({
   "author": "HALCYON",
   "files": [],
   "overrides": "overrides"
+}
+)";
+
+inline constexpr const char* kNewPrismPack = R"({
+  "components": [
+    {
+      "important": true,
+      "uid": "net.minecraft",
+      "version": "1.21.11"
+    },
+    {
+      "dependencyOnly": true,
+      "uid": "net.fabricmc.intermediary",
+      "version": "1.21.11"
+    },
+    {
+      "uid": "net.fabricmc.fabric-loader",
+      "version": "0.16.14"
+    }
+  ],
+  "formatVersion": 1
 }
 )";
 
