@@ -5,12 +5,15 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/text.h"
+
 namespace halcyon {
 namespace {
 
 constexpr const char* kKeysMessage = "--keys expects names such as tab,shift+tab,enter,space";
 constexpr const char* kSizeMessage = "--size expects WIDTHxHEIGHT, at least 860x580";
 constexpr const char* kScaleMessage = "--scale expects 0.5 to 4";
+constexpr const char* kFolderMessage = "--folder expects a path written in UTF-8";
 
 constexpr std::array<std::string_view, 7> kScreens = {"install", "notes", "options", "choose",
                                                       "installing", "done", "failed"};
@@ -165,6 +168,8 @@ std::string parseCommandLine(int argc, const char* const* argv, CommandLine& com
     }
 
     if (!isScreen(c.screen)) return "unknown screen: " + c.screen;
+    // The folder ends up inside files that launchers read as UTF-8.
+    if (!isValidUtf8(c.folder)) return kFolderMessage;
     if (!c.expect.empty() && !isScreen(c.expect)) return "unknown screen: " + c.expect;
     if (!c.destination.empty() && !isDestination(c.destination)) return "unknown destination: " + c.destination;
     if (c.screenshot.empty() && (!c.keys.empty() || !c.expect.empty())) return "--keys and --expect need --screenshot";

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "app/app_config.h"
+#include "base/text.h"
 #include "install/install_job.h"
 #include "launchers/launcher_folders.h"
 #include "net/http.h"
@@ -30,7 +31,7 @@ int runHeadlessInstall(const CommandLine& commandLine) {
     options.maxBytes = kListLimit;
     const net::Result fetched = net::getText(config.releaseSource.listUrl, text, options);
     if (!fetched.ok) {
-        std::fprintf(stderr, "Couldn't read the release list: %s\n", fetched.message.c_str());
+        std::fprintf(stderr, "Couldn't read the release list: %s\n", printableText(fetched.message).c_str());
         return 1;
     }
     std::string error;
@@ -38,25 +39,29 @@ int runHeadlessInstall(const CommandLine& commandLine) {
     std::optional<Release> release;
     if (list) release = pickRelease(*list, config.releaseSource.profileId);
     if (!release) {
-        std::fprintf(stderr, "No release to install: %s\n", list ? "the list has none" : error.c_str());
+        std::fprintf(stderr, "No release to install: %s\n", list ? "the list has none" : printableText(error).c_str());
         return 1;
     }
 
     InstallRequest request;
     request.release = *release;
-    const LauncherFolder folder = folderEntry(*parseDestination(commandLine.installTo), commandLine.folder);
+    // A relative folder would reach launcher files as a relative text, which
+    // the launcher resolves against its own working folder.
+    const std::string absolute = absoluteFolder(commandLine.folder);
+    const LauncherFolder folder = folderEntry(*parseDestination(commandLine.installTo), absolute);
     request.destination.kind = folder.kind;
     request.destination.path = folder.path;
     request.destination.found = folder.found;
     request.destination.createInstallation = !commandLine.noProfile;
     request.destination.ownGameFolder = !commandLine.noProfile;
-    request.destination.downloadsFolder = commandLine.folder;
+    request.destination.downloadsFolder = absolute;
     request.source = config.releaseSource;
     request.profileIcon = config.profileIconDataUrl;
     request.handOffPackage = false;
 
-    std::printf("Installing HALCYON %s (%s) into %s\n", release->version.c_str(), release->fileName.c_str(),
-                commandLine.folder.c_str());
+    // Nothing from outside reaches the terminal raw.
+    std::printf("Installing HALCYON %s (%s) into %s\n", printableText(release->version).c_str(),
+                printableText(release->fileName).c_str(), printableText(commandLine.folder).c_str());
     std::fflush(stdout);
 
     int result = 1;
@@ -65,15 +70,15 @@ int runHeadlessInstall(const CommandLine& commandLine) {
     for (;;) {
         const InstallProgress progress = job.snapshot();
         while (printed < progress.steps.size() && progress.steps[printed].state == StepState::Complete) {
-            std::printf("  done: %s\n", progress.steps[printed].label.c_str());
+            std::printf("  done: %s\n", printableText(progress.steps[printed].label).c_str());
             ++printed;
         }
         std::fflush(stdout);
         if (progress.finished) {
             if (progress.failed) {
-                std::fprintf(stderr, "Failed: %s\n", progress.message.c_str());
+                std::fprintf(stderr, "Failed: %s\n", printableText(progress.message).c_str());
             } else {
-                if (!progress.packagePath.empty()) std::printf("Profile package: %s\n", progress.packagePath.c_str());
+                if (!progress.packagePath.empty()) std::printf("Profile package: %s\n", printableText(progress.packagePath).c_str());
                 std::printf("Installed.\n");
                 result = 0;
             }

@@ -2,18 +2,19 @@
 // launcher profile into the Minecraft Launcher's versions folder.
 #include "install/fabric_loader.h"
 
-#include <nlohmann/json.hpp>
+#include "base/json_document.h"
 
 #include "app/build_settings.h"
 #include "install/install_job.h"
 #include "install/safe_file.h"
 #include "net/http.h"
+#include "net/url.h"
 #include "release/versions.h"
 
 namespace halcyon {
 namespace {
 
-using Json = nlohmann::ordered_json;
+using Json = JsonDocument;
 
 bool isAsciiAlphanumeric(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -31,14 +32,14 @@ bool isPlainVersion(std::string_view version) {
 }
 
 std::string loaderListUrl(const std::string& minecraft) {
-    return std::string(settings::fabricMeta) + "/v2/versions/loader/" + minecraft;
+    return std::string(settings::fabricMeta) + "/v2/versions/loader/" + urlPathSegment(minecraft);
 }
 
 }  // namespace
 
 std::optional<std::string> selectLoaderVersion(std::string_view listText, std::string_view requirement,
                                                std::string& error) {
-    const Json list = Json::parse(listText, nullptr, false);
+    const Json list = parseJsonDocument(listText);
     if (list.is_discarded() || !list.is_array()) {
         error = "Fabric's version list could not be read";
         return std::nullopt;
@@ -65,7 +66,7 @@ std::optional<std::string> selectLoaderVersion(std::string_view listText, std::s
 }
 
 std::optional<std::string> readProfileId(std::string_view profileText, std::string& error) {
-    const Json profile = Json::parse(profileText, nullptr, false);
+    const Json profile = parseJsonDocument(profileText);
     if (!profile.is_object()) {
         error = "Fabric's launcher profile could not be read";
         return std::nullopt;

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <filesystem>
 
-#include <nlohmann/json.hpp>
+#include "base/json_document.h"
 
 #include "install/install_job.h"
 #include "install/safe_file.h"
@@ -13,7 +13,7 @@
 namespace halcyon {
 namespace {
 
-using Json = nlohmann::ordered_json;
+using Json = JsonDocument;
 
 }  // namespace
 
@@ -27,7 +27,7 @@ std::string formatProfileTime(std::time_t time) {
 
 std::optional<std::string> editLauncherProfiles(std::string_view text, const LauncherProfileEntry& entry,
                                                 std::string& error) {
-    Json document = Json::parse(text, nullptr, false);
+    Json document = parseJsonDocument(text);
     if (document.is_discarded() || !document.is_object()) {
         error = "launcher_profiles.json could not be read";
         return std::nullopt;
@@ -51,9 +51,7 @@ std::optional<std::string> editLauncherProfiles(std::string_view text, const Lau
     } else {
         profile["gameDir"] = entry.gameDir;
     }
-    // The parser only lets valid UTF-8 in; replace keeps an odd byte in our
-    // own values (a game folder path) from throwing out of dump.
-    return document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+    return dumpJsonDocument(document);
 }
 
 bool InstallJob::addLauncherProfile(std::string& stepMessage) {
@@ -75,7 +73,9 @@ bool InstallJob::addLauncherProfile(std::string& stepMessage) {
         if (!readWholeFile(file, content, stepMessage)) return false;
         std::filesystem::path backup = file;
         backup += ".halcyon-backup";
-        if (!writeFileSafely(backup, content.data(), content.size(), stepMessage)) return false;
+        // The backup may hold what the original holds (legacy launchers keep
+        // account tokens there): it gets the original's permission bits.
+        if (!writeFileSafely(backup, content.data(), content.size(), stepMessage, file)) return false;
         std::string editError;
         const std::optional<std::string> edited = editLauncherProfiles(content, entry, editError);
         if (!edited) {

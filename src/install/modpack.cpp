@@ -2,7 +2,7 @@
 // overrides/mods/, saved in the Downloads folder and handed to their app.
 #include "install/modpack.h"
 
-#include <nlohmann/json.hpp>
+#include "base/json_document.h"
 
 #include "install/install_job.h"
 #include "install/install_plan.h"
@@ -14,11 +14,7 @@
 namespace halcyon {
 namespace {
 
-using Json = nlohmann::ordered_json;
-
-std::string serialise(const Json& document) {
-    return document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
-}
+using Json = JsonDocument;
 
 }  // namespace
 
@@ -34,7 +30,7 @@ std::string modrinthIndex(std::string_view version, std::string_view minecraft, 
     dependencies["minecraft"] = minecraft;
     dependencies["fabric-loader"] = loaderVersion;
     index["dependencies"] = std::move(dependencies);
-    return serialise(index);
+    return dumpJsonDocument(index);
 }
 
 std::string curseForgeManifest(std::string_view version, std::string_view minecraft,
@@ -55,7 +51,7 @@ std::string curseForgeManifest(std::string_view version, std::string_view minecr
     manifest["author"] = "HALCYON";
     manifest["files"] = Json::array();
     manifest["overrides"] = "overrides";
-    return serialise(manifest);
+    return dumpJsonDocument(manifest);
 }
 
 std::string programFromCommand(std::string_view command) {

@@ -8,10 +8,12 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
+#include <random>
 #include <system_error>
 
-#include <nlohmann/json.hpp>
+#include "base/json_document.h"
 
 #include "install/install_job.h"
 #include "install/safe_file.h"
@@ -20,7 +22,7 @@ namespace halcyon {
 namespace fs = std::filesystem;
 namespace {
 
-using Json = nlohmann::ordered_json;
+using Json = JsonDocument;
 
 constexpr const char* kInstanceName = "HALCYON";
 
@@ -51,9 +53,15 @@ int renameWithoutReplacing(const fs::path& from, const fs::path& to) {
     return rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
-std::int64_t secondsNow() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
+// Unique for every run, also for two runs started in the same second: a
+// shared staging folder would mix two runs' files.
+std::string stagingName() {
+    std::random_device random;
+    char suffix[17];
+    std::snprintf(suffix, sizeof suffix, "%08x%08x", random(), random());
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
+    return "halcyon-" + std::to_string(seconds.count()) + "-" + suffix;
 }
 
 }  // namespace
@@ -79,7 +87,7 @@ std::string prismInstanceConfig(std::string_view name) {
 
 std::optional<std::string> updatePrismPack(std::string_view text, std::string_view minecraft,
                                            std::string_view loaderVersion, std::string& error) {
-    Json pack = text.empty() ? Json::object() : Json::parse(text, nullptr, false);
+    Json pack = text.empty() ? Json::object() : parseJsonDocument(text);
     if (pack.is_discarded() || !pack.is_object()) {
         error = "the instance's mmc-pack.json could not be read";
         return std::nullopt;
@@ -113,7 +121,7 @@ std::optional<std::string> updatePrismPack(std::string_view text, std::string_vi
     }
     pack["components"] = std::move(components);
     pack["formatVersion"] = 1;
-    return pack.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+    return dumpJsonDocument(pack);
 }
 
 bool InstallJob::createPrismInstance(std::string& stepMessage) {
@@ -123,7 +131,8 @@ bool InstallJob::createPrismInstance(std::string& stepMessage) {
     const fs::path instance = instances / kInstanceName;
     std::string error;
 
-    if (somethingAt(instance / "instance.cfg")) {
+    // An existing instance only gets its component list brought up to date.
+    const auto updateInstance = [&] {
         const fs::path packFile = instance / "mmc-pack.json";
         std::string text;
         if (somethingAt(packFile) && !readWholeFile(packFile, text, stepMessage)) return false;
@@ -138,7 +147,8 @@ bool InstallJob::createPrismInstance(std::string& stepMessage) {
             isFolder(instance / ".minecraft") && !somethingAt(instance / "minecraft") ? ".minecraft" : "minecraft";
         modsFolder = pathToDisplay(instance / gameFolder / "mods");
         return true;
-    }
+    };
+    if (somethingAt(instance / "instance.cfg")) return updateInstance();
 
     const std::optional<std::string> pack = updatePrismPack("", release.minecraft, loaderVersion, error);
     if (!pack) {
@@ -146,7 +156,7 @@ bool InstallJob::createPrismInstance(std::string& stepMessage) {
         return false;
     }
     const fs::path stagingRoot = instances / ".tmp";
-    const fs::path staging = stagingRoot / ("halcyon-" + std::to_string(secondsNow()));
+    const fs::path staging = stagingRoot / stagingName();
     const std::string config = prismInstanceConfig(kInstanceName);
     const bool written =
         writeFileSafely(staging / "instance.cfg", config.data(), config.size(), stepMessage) &&
@@ -156,15 +166,21 @@ bool InstallJob::createPrismInstance(std::string& stepMessage) {
     std::error_code ignored;
     if (!written) {
         fs::remove_all(staging, ignored);
+        fs::remove(stagingRoot, ignored);  // only when empty
         return false;
     }
-    if (const int code = renameWithoutReplacing(staging, instance); code != 0) {
+    const int code = renameWithoutReplacing(staging, instance);
+    if (code != 0) fs::remove_all(staging, ignored);
+    fs::remove(stagingRoot, ignored);  // only when empty
+    if (code == EEXIST && somethingAt(instance / "instance.cfg")) {
+        // Another install made the instance meanwhile: bring that one up to date.
+        return updateInstance();
+    }
+    if (code != 0) {
         stepMessage = "couldn't add the instance to " + pathToDisplay(instances) + " (" +
                       std::system_category().message(code) + ").";
-        fs::remove_all(staging, ignored);
         return false;
     }
-    fs::remove(stagingRoot, ignored);  // only when empty
     modsFolder = pathToDisplay(instance / "minecraft" / "mods");
     return true;
 }

@@ -1,20 +1,29 @@
 #include "install/safe_file.h"
 
 #include <fstream>
+#include <optional>
 #include <system_error>
 
-#include "install/file_sync.h"
+#include "install/temporary_file.h"
 
 namespace halcyon {
 namespace fs = std::filesystem;
 
 namespace {
 
-// Best effort; a directory that happens to carry the temporary name is not ours to remove.
-void removeTemporary(const fs::path& temporary) {
-    std::error_code error;
-    if (fs::symlink_status(temporary, error).type() == fs::file_type::directory) return;
-    fs::remove(temporary, error);
+constexpr int kMaxLinks = 40;
+
+// The file a path names once links at its end are followed: a linked file is
+// written through its link, so the link stays. Nothing when the links loop.
+std::optional<fs::path> followLinks(fs::path path) {
+    for (int links = 0; links <= kMaxLinks; ++links) {
+        std::error_code error;
+        if (!fs::is_symlink(fs::symlink_status(path, error))) return path;
+        const fs::path next = fs::read_symlink(path, error);
+        if (error) return std::nullopt;
+        path = next.is_absolute() ? next : path.parent_path() / next;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -26,8 +35,16 @@ fs::path pathFromUtf8(std::string_view text) {
 
 std::string pathToDisplay(const fs::path& path) { return path.native(); }
 
-bool writeFileSafely(const fs::path& path, const void* data, std::size_t size, std::string& message) {
-    const fs::path parent = path.parent_path();
+bool writeFileSafely(const fs::path& path, const void* data, std::size_t size, std::string& message,
+                     const fs::path& accessFrom) {
+    const std::string writeFailed =
+        "couldn't write " + pathToDisplay(path) + " (is the disk full or the folder read-only?)";
+    const std::optional<fs::path> target = followLinks(path);
+    if (!target) {
+        message = writeFailed;
+        return false;
+    }
+    const fs::path parent = target->parent_path();
     if (!parent.empty()) {
         std::error_code error;
         fs::create_directories(parent, error);
@@ -37,34 +54,18 @@ bool writeFileSafely(const fs::path& path, const void* data, std::size_t size, s
         }
     }
 
-    fs::path temporary = path;
-    temporary += kTemporarySuffix;
-    const std::string writeFailed =
-        "couldn't write " + pathToDisplay(path) + " (is the disk full or the folder read-only?)";
-
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (out && size > 0) out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
-    out.flush();
-    if (!out) {
-        out.close();
-        removeTemporary(temporary);
-        message = writeFailed;
-        return false;
-    }
-    out.close();
+    fs::path temporaryPath = *target;
+    temporaryPath += kTemporarySuffix;
+    TemporaryFile temporary;
     // Without the sync a crash soon after the rename could leave an empty target.
-    if (out.fail() || !syncFileToDisk(temporary)) {
-        removeTemporary(temporary);
+    if (!temporary.create(temporaryPath, accessFrom.empty() ? *target : accessFrom) ||
+        !temporary.write(data, size) || !temporary.sync()) {
         message = writeFailed;
         return false;
     }
-
-    std::error_code error;
-    fs::rename(temporary, path, error);
-    if (error) {
-        message = "couldn't replace " + pathToDisplay(path) + " (" + error.message() +
+    if (const int code = temporary.replace(*target); code != 0) {
+        message = "couldn't replace " + pathToDisplay(path) + " (" + std::system_category().message(code) +
                   "; is it open in another program?)";
-        removeTemporary(temporary);
         return false;
     }
     return true;

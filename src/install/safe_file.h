@@ -14,8 +14,11 @@ inline constexpr const char* kTemporarySuffix = ".halcyon-tmp";
 std::filesystem::path pathFromUtf8(std::string_view text);
 std::string pathToDisplay(const std::filesystem::path& path);
 
+// A target that is a link is written through it. The written file keeps the
+// permission bits of the file it replaces, or takes those of accessFrom
+// (for a copy of another file, such as a backup).
 bool writeFileSafely(const std::filesystem::path& path, const void* data, std::size_t size,
-                     std::string& message);
+                     std::string& message, const std::filesystem::path& accessFrom = {});
 bool readWholeFile(const std::filesystem::path& path, std::string& out, std::string& message);
 
 }  // namespace halcyon

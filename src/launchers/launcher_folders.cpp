@@ -80,6 +80,18 @@ LauncherFolder folderEntry(LauncherKind kind, std::string_view path) {
     return entry;
 }
 
+std::string absoluteFolder(std::string_view folder) {
+    if (folder.empty() || isAbsolute(folder)) return std::string(folder);
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(std::filesystem::path(std::string(folder)), error);
+    if (error) return std::string(folder);
+    std::filesystem::path cleaned;
+    for (const std::filesystem::path& part : absolute) {
+        if (part != "." && !part.empty()) cleaned /= part;
+    }
+    return cleaned.string();
+}
+
 std::string joinPath(std::string_view base, const std::vector<std::string>& parts) {
     std::string result(base);
     for (const std::string& part : parts) {

@@ -23,6 +23,11 @@ LauncherFolders detectLauncherFolders(std::string_view home);
 
 LauncherFolder folderEntry(LauncherKind kind, std::string_view path);
 
+// A folder given relative to the working folder made absolute, without "."
+// parts or a trailing separator; ".." parts stay for the system to resolve
+// (through links). An absolute folder keeps its text.
+std::string absoluteFolder(std::string_view folder);
+
 // An absolute part replaces what came before; others are appended after "/".
 std::string joinPath(std::string_view base, const std::vector<std::string>& parts);
 

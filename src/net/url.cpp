@@ -74,15 +74,17 @@ std::string urlOrigin(std::string_view text) {
     return origin;
 }
 
-std::string fileUrl(std::string_view path) {
+namespace {
+
+// Unreserved bytes and those in keep stay; every other byte is percent-encoded.
+std::string percentEncode(std::string_view text, std::string_view keep) {
     static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out = "file://";
-    if (path.empty() || path.front() != '/') out += '/';
-    for (char c : path) {
+    std::string out;
+    for (char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         const bool plain = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
-                           (byte >= '0' && byte <= '9') || c == '-' || c == '.' || c == '/' || c == ':' ||
-                           c == '_' || c == '~';
+                           (byte >= '0' && byte <= '9') || c == '-' || c == '.' || c == '_' || c == '~' ||
+                           keep.find(c) != std::string_view::npos;
         if (plain) {
             out += c;
         } else {
@@ -92,6 +94,20 @@ std::string fileUrl(std::string_view path) {
         }
     }
     return out;
+}
+
+}  // namespace
+
+std::string fileUrl(std::string_view path) {
+    std::string out = "file://";
+    if (path.empty() || path.front() != '/') out += '/';
+    return out + percentEncode(path, "/:");
+}
+
+std::string urlPathSegment(std::string_view text) {
+    // Dot segments would be resolved away by the client; encoded they stay one segment.
+    if (text == "." || text == "..") return text == "." ? "%2E" : "%2E%2E";
+    return percentEncode(text, "");
 }
 
 }  // namespace halcyon

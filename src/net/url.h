@@ -30,4 +30,8 @@ std::string urlOrigin(std::string_view text);
 // "file://" address of a native (UTF-8) path, reserved bytes percent-encoded.
 std::string fileUrl(std::string_view path);
 
+// text as exactly one path segment: every byte but the unreserved ones
+// percent-encoded, so that no "/", "?" or dot segment can steer the request.
+std::string urlPathSegment(std::string_view text);
+
 }  // namespace halcyon

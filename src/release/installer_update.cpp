@@ -1,6 +1,6 @@
 #include "release/installer_update.h"
 
-#include <nlohmann/json.hpp>
+#include "base/json_document.h"
 
 #include "app/build_settings.h"
 #include "net/url.h"
@@ -8,7 +8,7 @@
 namespace halcyon {
 namespace {
 
-using Json = nlohmann::json;
+using Json = JsonDocument;
 
 std::string stringAt(const Json& object, const char* key) {
     const auto it = object.find(key);
@@ -29,11 +29,7 @@ std::string platformUrl(const Json& files, const char* platform) {
 }  // namespace
 
 std::optional<InstallerUpdate> parseInstallerUpdate(std::string_view text, std::string& error) {
-    // nlohmann takes a NUL byte for the end of the input; in strict JSON it is
-    // never valid (not between tokens, and not unescaped inside a string).
-    const bool hasNul = text.find('\0') != std::string_view::npos;
-    const Json document = hasNul ? Json(Json::value_t::discarded)
-                                 : Json::parse(text.begin(), text.end(), nullptr, false, false);
+    const Json document = parseJsonDocument(text);
     if (document.is_discarded() || !document.is_object()) {
         error = "not valid JSON";
         return std::nullopt;

@@ -1,16 +1,17 @@
 #include "release/release.h"
 
-#include <nlohmann/json.hpp>
+#include "base/json_document.h"
 
 #include <limits>
 
+#include "base/text.h"
 #include "net/url.h"
 #include "release/versions.h"
 
 namespace halcyon {
 namespace {
 
-using Json = nlohmann::json;
+using Json = JsonDocument;
 
 constexpr std::uint64_t kMaxSizeBytes = 536870912;  // 512 MiB
 
@@ -51,8 +52,15 @@ std::optional<std::uint64_t> decimalDigits(const std::string& text) {
     return value;
 }
 
+// These texts become parts of file names and addresses: nothing that could
+// leave its place (a separator, a dot-dot) or cut a name short (a control).
+bool isSafeNamePart(const std::string& text) {
+    if (text.empty() || text == "." || text == ".." || hasControlCharacter(text)) return false;
+    return text.find_first_of("/\\") == std::string::npos;
+}
+
 bool acceptableFileName(const std::string& name) {
-    if (name.size() <= 4) return false;
+    if (name.size() <= 4 || hasControlCharacter(name)) return false;
     std::string extension = name.substr(name.size() - 4);
     for (char& c : extension) c = lowerAscii(c);
     if (extension != ".jar") return false;
@@ -93,10 +101,9 @@ std::optional<Release> readEntry(const Json& entry, const ReleaseSource& source,
     release.publishedAt = stringAt(entry, "publishedAt");
     release.expiresAt = stringAt(entry, "expiresAt");
 
-    // 1. Required texts.
-    if (release.profileId.empty() || release.minecraft.empty() || release.loader.empty() ||
-        release.version.empty()) {
-        return std::nullopt;
+    // 1. Required texts, each safe inside a name.
+    for (const std::string* text : {&release.profileId, &release.minecraft, &release.loader, &release.version}) {
+        if (!isSafeNamePart(*text)) return std::nullopt;
     }
     // 2. Channel.
     if (release.channel != "stable" && release.channel != "beta" && release.channel != "alpha") return std::nullopt;
@@ -183,11 +190,7 @@ bool isBetter(const Release& candidate, const Release& best) {
 
 std::optional<ReleaseList> parseReleaseList(std::string_view text, const ReleaseSource& source, std::int64_t now,
                                             std::string& error) {
-    // nlohmann takes a NUL byte for the end of the input; in strict JSON it is
-    // never valid (not between tokens, and not unescaped inside a string).
-    const bool hasNul = text.find('\0') != std::string_view::npos;
-    const Json document = hasNul ? Json(Json::value_t::discarded)
-                                 : Json::parse(text.begin(), text.end(), nullptr, false, false);
+    const Json document = parseJsonDocument(text);
     if (document.is_discarded() || !document.is_object()) {
         error = "the release list is not valid JSON";
         return std::nullopt;

@@ -175,5 +175,23 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"CJK folder name", "/home/\xE7\x8E\xA9\xE5\xAE\xB6", "file:///home/%E7%8E%A9%E5%AE%B6"},
         TextCase{"control and high bytes", std::string("/\x01\x7F\xFF", 4), "file:///%01%7F%FF"}));
 
+class UrlPathSegment : public testing::TestWithParam<TextCase> {};
+
+// A text from the release list becomes one segment of a request's path: it
+// can never name another path of the host.
+TEST_P(UrlPathSegment, StaysOneSegment) { EXPECT_EQ(urlPathSegment(GetParam().input), GetParam().expected); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UrlPathSegment,
+    testing::Values(TextCase{"plain version kept", "1.21.11", "1.21.11"},
+                    TextCase{"pre-release kept", "1.21.11-pre1", "1.21.11-pre1"},
+                    TextCase{"traversal", "1.21.5/../../x", "1.21.5%2F..%2F..%2Fx"},
+                    TextCase{"query and fragment", "1.21?a=b#c", "1.21%3Fa%3Db%23c"},
+                    TextCase{"dot segment", "..", "%2E%2E"},
+                    TextCase{"single dot", ".", "%2E"},
+                    TextCase{"percent and space", "1 %41", "1%20%2541"},
+                    TextCase{"backslash", "a\\b", "a%5Cb"},
+                    TextCase{"non-ASCII", "1.21-\xC3\xA9", "1.21-%C3%A9"}));
+
 }  // namespace
 }  // namespace halcyon

@@ -427,6 +427,44 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<EntryCase>& info) { return info.param.name; });
 
 // The hash is stored in lower case whatever case the document used.
+// Texts that become parts of file names and addresses (the pack's name, the
+// Fabric request, the jar's name): anything that could leave its place or cut
+// a name short drops the entry.
+std::vector<EntryCase> hostileNameCases() {
+    const std::vector<std::pair<std::string, std::string>> hostile = {
+        {"traversal", "1/../../../x"},
+        {"slash", "a/b"},
+        {"backslash", "a\\b"},
+        {"dot_dot", ".."},
+        {"dot", "."},
+        {"nul", std::string("1.0\0x", 5)},
+        {"escape", "1.0\x1b[2J"},
+        {"newline", "1.0\nInstalled."},
+        {"tab", "1.0\t3"},
+        {"delete", "1.0\x7f"},
+    };
+    std::vector<EntryCase> cases;
+    for (const char* key : {"profileId", "minecraft", "loader", "version"}) {
+        for (const auto& [name, text] : hostile) cases.push_back(drop(std::string(key) + "_" + name, set(key, text)));
+    }
+    // The file name has rules of its own; control characters join them.
+    const std::vector<std::pair<std::string, std::string>> fileNames = {
+        {"nul", std::string("notes.txt\0.jar", 14)},
+        {"newline", "halcyon\n.jar"},
+        {"escape", "halcyon\x1b.jar"},
+        {"delete", "halcyon\x7f.jar"},
+    };
+    for (const auto& [name, text] : fileNames) cases.push_back(drop("fileName_" + name, set("fileName", text)));
+    // Dots inside a text are fine, and so is text beyond ASCII.
+    cases.push_back(keep("version_dots_inside", set("version", "1..0"), [](Release& r) { r.version = "1..0"; }));
+    cases.push_back(keep("minecraft_dots", set("minecraft", "1.21.11-pre..1"),
+                         [](Release& r) { r.minecraft = "1.21.11-pre..1"; }));
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(ReleaseList_HostileNames, ReleaseListEntry, testing::ValuesIn(hostileNameCases()),
+                         [](const testing::TestParamInfo<EntryCase>& info) { return info.param.name; });
+
 TEST(ReleaseList, StoresTheHashInLowerCase) {
     Json entry = validEntry();
     entry["sha256"] = "ABCDEF0123456789ABCDEF0123456789ABCDEF0123456789ABCDEF0123456789";
