@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "install/sha256.h"
+#include "files/sha256.h"
 
 namespace {
 

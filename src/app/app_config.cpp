@@ -1,7 +1,5 @@
 #include "app/app_config.h"
 
-#include <SDL3/SDL_filesystem.h>
-
 #include "app/build_settings.h"
 #include "app/embedded_assets.h"
 
@@ -32,8 +30,9 @@ std::string installerUserAgent() {
     return std::string("HalcyonInstaller/") + kInstallerVersion + " (+" + settings::webAddress + ")";
 }
 
-AppConfig makeAppConfig(const CommandLine& commandLine, bool previewOnly) {
+AppConfig makeAppConfig(const CommandLine& commandLine, bool previewOnly, const std::string& downloadsFolder) {
     AppConfig config;
+    config.releaseSource = defaultReleaseSource(settings::releaseHost);
     config.home = commandLine.home;
     config.previewOnly = previewOnly;
     if (!commandLine.manifestUrl.empty()) {
@@ -43,9 +42,8 @@ AppConfig makeAppConfig(const CommandLine& commandLine, bool previewOnly) {
         // A custom release list never offers an installer update.
         config.updateUrl = std::string("https://") + settings::releaseHost + "/installer/latest.json";
     }
-    if (const char* downloads = SDL_GetUserFolder(SDL_FOLDER_DOWNLOADS)) {
-        config.downloadsFolder = trimFolderSlashes(downloads);
-    }
+    config.downloadsFolder = trimFolderSlashes(downloadsFolder);
+    config.fabricMeta = settings::fabricMeta;
     config.profileIconDataUrl = "data:image/png;base64," + base64Encode(assets::logoPng, assets::logoPngSize);
     return config;
 }

@@ -4,11 +4,10 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "app/version.h"
 #include "release/release.h"
 
 namespace halcyon {
-
-inline constexpr const char* kInstallerVersion = "0.1.3";
 
 struct AppConfig {
     std::string installerVersion = kInstallerVersion;
@@ -18,9 +17,12 @@ struct AppConfig {
     std::string updateUrl;
     std::string downloadsFolder;
     std::string profileIconDataUrl;
+    std::string fabricMeta;  // Fabric meta service base address
 };
 
-AppConfig makeAppConfig(const CommandLine& commandLine, bool previewOnly);
+// downloadsFolder: the user's Downloads folder as the window's platform
+// layer knows it, "" when there is none (the headless mode needs none).
+AppConfig makeAppConfig(const CommandLine& commandLine, bool previewOnly, const std::string& downloadsFolder);
 
 // "HalcyonInstaller/0.1.3 (+<web address>)".
 std::string installerUserAgent();

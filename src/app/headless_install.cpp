@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "app/app_config.h"
+#include "base/clock.h"
 #include "base/text.h"
 #include "install/install_job.h"
 #include "launchers/launcher_folders.h"
@@ -16,15 +17,10 @@ namespace {
 constexpr std::uint64_t kListLimit = 16777216;
 constexpr auto kPollInterval = std::chrono::milliseconds(50);
 
-std::int64_t secondsNow() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
 }  // namespace
 
 int runHeadlessInstall(const CommandLine& commandLine) {
-    const AppConfig config = makeAppConfig(commandLine, false);
+    const AppConfig config = makeAppConfig(commandLine, false, "");
 
     std::string text;
     net::Options options;
@@ -35,7 +31,7 @@ int runHeadlessInstall(const CommandLine& commandLine) {
         return 1;
     }
     std::string error;
-    const std::optional<ReleaseList> list = parseReleaseList(text, config.releaseSource, secondsNow(), error);
+    const std::optional<ReleaseList> list = parseReleaseList(text, config.releaseSource, secondsSinceEpoch(), error);
     std::optional<Release> release;
     if (list) release = pickRelease(*list, config.releaseSource.profileId);
     if (!release) {
@@ -57,6 +53,7 @@ int runHeadlessInstall(const CommandLine& commandLine) {
     request.destination.downloadsFolder = absolute;
     request.source = config.releaseSource;
     request.profileIcon = config.profileIconDataUrl;
+    request.fabricMeta = config.fabricMeta;
     request.handOffPackage = false;
 
     // Nothing from outside reaches the terminal raw.

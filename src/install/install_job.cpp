@@ -1,16 +1,20 @@
 #include "install/install_job.h"
 
-#include <filesystem>
-
+#include "install/destinations/fabric_loader.h"
+#include "install/destinations/folder.h"
+#include "install/destinations/minecraft_launcher.h"
+#include "install/destinations/modpack.h"
+#include "install/destinations/prism_launcher.h"
+#include "install/download.h"
 #include "install/install_plan.h"
-#include "install/minecraft_launcher.h"
-#include "install/safe_file.h"
+#include "release/labels.h"
 #include "release/versions.h"
 
 namespace halcyon {
 
 InstallJob::InstallJob(InstallRequest request) : request(std::move(request)) {
-    steps = buildInstallPlan(this->request.release, this->request.destination);
+    cancelCheck = [this] { return cancelled.load(); };
+    steps = buildInstallPlan(this->request.release, this->request.destination, this->request.source.releaseHost);
     worker = std::thread([this] { run(); });
 }
 
@@ -38,7 +42,7 @@ InstallProgress InstallJob::snapshot() {
     return progress;
 }
 
-bool InstallJob::finishEarly(const char* text) {
+bool InstallJob::finishEarly(const std::string& text) {
     std::lock_guard guard(lock);
     finished = true;
     failed = true;
@@ -49,19 +53,9 @@ bool InstallJob::finishEarly(const char* text) {
 void InstallJob::run() {
     const InstallDestination& destination = request.destination;
     if (destination.kind == LauncherKind::MinecraftLauncher && destination.createInstallation) {
-        // The launcher rewrites its list of installations when it closes.
-        if (isMinecraftLauncherRunning()) {
-            finishEarly("The Minecraft Launcher is open. Close it, then install again: it rewrites its list of "
-                        "installations when it closes, which would remove HALCYON's.");
-            return;
-        }
-        bool hasProfiles = false;
-        for (const char* name : kLauncherProfileFiles) {
-            std::error_code error;
-            hasProfiles |= std::filesystem::is_regular_file(pathFromUtf8(destination.path) / name, error);
-        }
-        if (!hasProfiles) {
-            finishEarly(kNoProfileListMessage);
+        std::string refusal;
+        if (!launcherReadyForInstallation(destination, refusal)) {
+            finishEarly(refusal);
             return;
         }
     }
@@ -96,34 +90,97 @@ void InstallJob::run() {
     finished = true;
 }
 
+Release InstallJob::currentRelease() {
+    // The release only changes in readManifest, on this same thread; the
+    // lock is for the snapshots read meanwhile.
+    std::lock_guard guard(lock);
+    return request.release;
+}
+
 bool InstallJob::runStep(const InstallStep& step, std::string& stepMessage) {
+    const InstallDestination& destination = request.destination;
     switch (step.kind) {
     case StepKind::ReadReleaseList:
         return readManifest(stepMessage);
     case StepKind::DownloadFile:
         return download(stepMessage);
     case StepKind::VerifyFile:
-        return verifyFile(stepMessage);
+        return checkDownload(currentRelease(), jar, jarSha256, stepMessage);
     case StepKind::SetUpLoader:
-        return setUpFabricLoader(stepMessage);
+        return loaderVersionKnown(stepMessage) &&
+               writeFabricProfile(request.fabricMeta, currentRelease(), loaderVersion, destination.path, cancelCheck,
+                                  versionId, stepMessage);
     case StepKind::AddToModsFolder:
-        return copyJarInto(request.destination.kind == LauncherKind::PrismLauncher
-                               ? modsFolder
-                               : installTargetFolder(request.destination),
-                           stepMessage);
+        return copyJarInto(destination.kind == LauncherKind::PrismLauncher ? modsFolder
+                                                                           : installTargetFolder(destination),
+                           currentRelease().fileName, jar, stepMessage);
     case StepKind::CreateInstallation:
-        return addLauncherProfile(stepMessage);
+        return addLauncherInstallation(destination, versionId, request.profileIcon, stepMessage);
     case StepKind::CreateInstance:
-        return createPrismInstance(stepMessage);
-    case StepKind::PreparePackage:
-        return prepareModpack(stepMessage);
-    case StepKind::OpenPackage:
-        return openModpack(stepMessage);
+        return loaderVersionKnown(stepMessage) &&
+               setUpPrismInstance(destination, currentRelease(), loaderVersion, jar, modsFolder, stepMessage);
+    case StepKind::PreparePackage: {
+        std::string path;
+        if (!loaderVersionKnown(stepMessage) ||
+            !writeModpack(destination, currentRelease(), loaderVersion, jar, path, stepMessage)) {
+            return false;
+        }
+        std::lock_guard guard(lock);
+        packagePath = path;
+        return true;
+    }
+    case StepKind::OpenPackage: {
+        std::string path;
+        {
+            std::lock_guard guard(lock);
+            path = packagePath;
+        }
+        const bool opened = handOffModpack(request, path);
+        std::lock_guard guard(lock);
+        packageOpened = opened;
+        return true;
+    }
     case StepKind::CopyToFolder:
-        return copyJarInto(installTargetFolder(request.destination), stepMessage);
+        return copyJarInto(installTargetFolder(destination), currentRelease().fileName, jar, stepMessage);
     }
     stepMessage = "unknown step";
     return false;
+}
+
+bool InstallJob::readManifest(std::string& stepMessage) {
+    Release chosen;
+    if (!rereadReleaseList(request.source, cancelCheck, chosen, stepMessage)) return false;
+    std::lock_guard guard(lock);
+    if (chosen.sequence != request.release.sequence || chosen.sha256 != request.release.sha256) {
+        request.release = chosen;
+        for (InstallStep& step : steps) {
+            if (step.kind == StepKind::DownloadFile) {
+                step.label = "Download HALCYON " + displayVersion(chosen.version);
+                step.detail = chosen.fileName;
+            } else if (step.kind == StepKind::VerifyFile) {
+                step.detail = shortChecksum(chosen.sha256);
+            }
+        }
+    }
+    return true;
+}
+
+bool InstallJob::download(std::string& stepMessage) {
+    const Release release = currentRelease();
+    const auto progress = [this, &release](std::uint64_t received) {
+        const std::string text = progressDetail(received, release.sizeBytes);
+        const float fraction =
+            release.sizeBytes > 0 ? static_cast<float>(static_cast<double>(received) / release.sizeBytes) : 0.0f;
+        std::lock_guard guard(lock);
+        stepFraction = fraction;
+        status = text;
+    };
+    return downloadRelease(release, cancelCheck, progress, jar, jarSha256, stepMessage);
+}
+
+bool InstallJob::loaderVersionKnown(std::string& stepMessage) {
+    return !loaderVersion.empty() ||
+           chooseLoaderVersion(request.fabricMeta, currentRelease(), cancelCheck, loaderVersion, stepMessage);
 }
 
 }  // namespace halcyon

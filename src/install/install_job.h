@@ -12,9 +12,6 @@
 namespace halcyon {
 
 inline constexpr const char* kCancelledMessage = "Installation cancelled. Nothing more was changed.";
-inline constexpr const char* kNoProfileListMessage =
-    "The Minecraft Launcher hasn't created its list of installations in this folder yet. Open the launcher once, "
-    "close it, and install again. Nothing was changed.";
 
 class InstallJob final : public InstallRun {
 public:
@@ -29,25 +26,22 @@ public:
 
 private:
     void run();
+    // The one place that says which work each step does: false with a
+    // message for the player on failure.
     bool runStep(const InstallStep& step, std::string& message);
-    bool finishEarly(const char* message);  // a refusal before any step
+    bool finishEarly(const std::string& message);  // a refusal before any step
 
-    // Step operations: false with a message for the player on failure.
     bool readManifest(std::string& message);
     bool download(std::string& message);
-    bool verifyFile(std::string& message);
-    bool resolveLoaderVersion(std::string& message);
-    bool setUpFabricLoader(std::string& message);
-    bool copyJarInto(const std::string& folder, std::string& message);
-    bool addLauncherProfile(std::string& message);
-    bool createPrismInstance(std::string& message);
-    bool prepareModpack(std::string& message);
-    bool openModpack(std::string& message);
+    bool loaderVersionKnown(std::string& message);  // asks Fabric once per run
+    Release currentRelease();
 
+    // Worker-only state, handed from step to step.
     InstallRequest request;
     std::atomic<bool> cancelled{false};
-    std::string fileData;
-    std::string fileSha256;
+    CancelCheck cancelCheck;
+    std::string jar;
+    std::string jarSha256;
     std::string loaderVersion;
     std::string versionId;
     std::string modsFolder;

@@ -1,6 +1,5 @@
 #include "install/install_plan.h"
 
-#include "app/build_settings.h"
 #include "launchers/launcher_folders.h"
 #include "release/labels.h"
 #include "release/versions.h"
@@ -39,7 +38,7 @@ std::string loaderDetail(const Release& release) {
 
 }  // namespace
 
-std::string releaseListLabel() { return std::string(settings::releaseHost) + "/v1/downloads.json"; }
+std::string releaseListLabel(std::string_view releaseHost) { return std::string(releaseHost) + "/v1/downloads.json"; }
 
 std::string shortChecksum(const std::string& sha256) { return "SHA-256 " + sha256.substr(0, 16) + "\u2026"; }
 
@@ -65,9 +64,10 @@ std::string modpackPath(const InstallDestination& destination, const Release& re
     return joinPath(destination.downloadsFolder, {name});
 }
 
-std::vector<InstallStep> buildInstallPlan(const Release& release, const InstallDestination& destination) {
+std::vector<InstallStep> buildInstallPlan(const Release& release, const InstallDestination& destination,
+                                          std::string_view releaseHost) {
     std::vector<InstallStep> plan;
-    plan.push_back(step(StepKind::ReadReleaseList, "Read the release list", releaseListLabel(), 0.8));
+    plan.push_back(step(StepKind::ReadReleaseList, "Read the release list", releaseListLabel(releaseHost), 0.8));
     plan.push_back(step(StepKind::DownloadFile, "Download HALCYON " + displayVersion(release.version),
                         release.fileName, 2.6, true));
     plan.push_back(step(StepKind::VerifyFile, "Check the file", shortChecksum(release.sha256), 0.7));

@@ -11,6 +11,9 @@
 
 namespace halcyon {
 
+// Asked before each transfer and chunk; true once the run is cancelled.
+using CancelCheck = std::function<bool()>;
+
 struct InstallDestination {
     LauncherKind kind = LauncherKind::OtherFolder;
     std::string path;
@@ -27,6 +30,7 @@ struct InstallRequest {
     std::string profileIcon;  // "data:image/png;base64,..." URL
     std::function<bool(const std::string&)> openUrl;  // empty in the headless mode
     bool handOffPackage = false;
+    std::string fabricMeta;  // base address of Fabric's meta service, no trailing slash
 };
 
 enum class StepKind : std::int32_t {

@@ -19,6 +19,7 @@ struct Options {
 
 struct Result {
     bool ok = false;
+    bool cancelled = false;  // stopped because Options::cancelled said so
     std::int32_t status = 0;
     std::string message;
 };

@@ -27,6 +27,7 @@ struct Transfer {
     bool hasContentLength = false;
     std::uint64_t received = 0;
     std::string stopMessage;  // set when a callback ended the transfer
+    bool cancelled = false;   // the stop came from Options::cancelled
 };
 
 std::string describeError(CURLcode code, const std::string& host) {
@@ -122,6 +123,7 @@ std::size_t onBody(char* data, std::size_t size, std::size_t count, void* contex
     auto& t = *static_cast<Transfer*>(context);
     const std::size_t bytes = size * count;
     if (t.options->cancelled && t.options->cancelled()) {
+        t.cancelled = true;
         t.stopMessage = "cancelled";
         return CURL_WRITEFUNC_ERROR;
     }
@@ -188,6 +190,7 @@ Result fetch(const std::string& url, Options options, const Sink& sink) {
     result.status = t.status;
     const bool redirect = t.status >= 300 && t.status < 400;
     if (!t.stopMessage.empty()) {
+        result.cancelled = t.cancelled;
         result.message = t.stopMessage;
     } else if (code == CURLE_UNSUPPORTED_PROTOCOL && redirect) {
         // A redirect we may not follow (https to http): that answer is final.

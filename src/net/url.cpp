@@ -2,16 +2,10 @@
 
 #include <algorithm>
 
+#include "base/text.h"
+
 namespace halcyon {
 namespace {
-
-char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string lowered(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), lowerAscii);
-    return out;
-}
 
 bool isHostChar(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.';
@@ -23,7 +17,7 @@ std::optional<Url> parseUrl(std::string_view text) {
     const std::size_t mark = text.find("://");
     if (text.size() < 3 || mark == std::string_view::npos) return std::nullopt;
     Url url;
-    url.scheme = lowered(text.substr(0, mark));
+    url.scheme = lowerAscii(text.substr(0, mark));
     if (url.scheme != "https" && url.scheme != "http") return std::nullopt;
 
     const std::string_view rest = text.substr(mark + 3);
@@ -52,7 +46,7 @@ std::optional<Url> parseUrl(std::string_view text) {
         host = authority.substr(0, colon);
     }
     if (host.empty() || !std::all_of(host.begin(), host.end(), isHostChar)) return std::nullopt;
-    url.host = lowered(host);
+    url.host = lowerAscii(host);
     return url;
 }
 

@@ -1,10 +1,9 @@
 #include "release/built_in_release.h"
 
-#include "app/build_settings.h"
 
 namespace halcyon {
 
-Release builtInRelease() {
+Release builtInRelease(std::string_view releaseHost, std::string_view sha256) {
     Release release;
     release.profileId = "halcyon-default";
     release.channel = "stable";
@@ -13,8 +12,8 @@ Release builtInRelease() {
     release.releaseId = "halcyon-default-stable-1";
     release.version = "1.0.3";
     release.fileName = "halcyon-1.0.3.jar";
-    release.sha256 = settings::builtInSha256;
-    release.url = std::string("https://") + settings::releaseHost + "/artifacts/sha256/" + release.sha256 + "/" +
+    release.sha256 = std::string(sha256);
+    release.url = "https://" + std::string(releaseHost) + "/artifacts/sha256/" + release.sha256 + "/" +
                   release.fileName;
     release.sizeBytes = 21044144;
     release.sequence = 1;

@@ -2,7 +2,6 @@
 
 #include "base/json_document.h"
 
-#include "app/build_settings.h"
 #include "net/url.h"
 
 namespace halcyon {
@@ -18,17 +17,18 @@ std::string stringAt(const Json& object, const char* key) {
 
 // The "url" of files.<platform> when it is https on the release server's own
 // host; empty otherwise.
-std::string platformUrl(const Json& files, const char* platform) {
+std::string platformUrl(const Json& files, const char* platform, std::string_view releaseHost) {
     const auto member = files.find(platform);
     if (member == files.end() || !member->is_object()) return {};
     std::string url = stringAt(*member, "url");
-    if (url.empty() || !isAllowedUrl(url, {std::string(settings::releaseHost)}, false)) return {};
+    if (url.empty() || !isAllowedUrl(url, {std::string(releaseHost)}, false)) return {};
     return url;
 }
 
 }  // namespace
 
-std::optional<InstallerUpdate> parseInstallerUpdate(std::string_view text, std::string& error) {
+std::optional<InstallerUpdate> parseInstallerUpdate(std::string_view text, std::string_view releaseHost,
+                                                    std::string& error) {
     const Json document = parseJsonDocument(text);
     if (document.is_discarded() || !document.is_object()) {
         error = "not valid JSON";
@@ -41,8 +41,8 @@ std::optional<InstallerUpdate> parseInstallerUpdate(std::string_view text, std::
         return std::nullopt;
     }
     if (const auto files = document.find("files"); files != document.end() && files->is_object()) {
-        update.windowsUrl = platformUrl(*files, "windows");
-        update.linuxUrl = platformUrl(*files, "linux");
+        update.windowsUrl = platformUrl(*files, "windows", releaseHost);
+        update.linuxUrl = platformUrl(*files, "linux", releaseHost);
     }
     return update;
 }

@@ -14,6 +14,8 @@ struct InstallerUpdate {
 };
 
 // Errors ("not valid JSON", "no version") are never shown to the player.
-std::optional<InstallerUpdate> parseInstallerUpdate(std::string_view text, std::string& error);
+// Addresses count only when they are https on releaseHost.
+std::optional<InstallerUpdate> parseInstallerUpdate(std::string_view text, std::string_view releaseHost,
+                                                    std::string& error);
 
 }  // namespace halcyon

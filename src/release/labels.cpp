@@ -3,28 +3,22 @@
 #include <cmath>
 #include <cstdio>
 
-#include "release/text_rules.h"
+#include "base/text.h"
 
 namespace halcyon {
 namespace {
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 
 // A plain version after an operator: non-empty, starts with a digit and holds
 // none of the characters that make a range.
 bool isPlainVersion(std::string_view version) {
-    return !version.empty() && isDigit(version.front()) &&
+    return !version.empty() && isAsciiDigit(version.front()) &&
            version.find_first_of(" *,<=>^~") == std::string_view::npos;
 }
 
 int digitsValue(std::string_view digits) {
-    int value = 0;
-    for (char c : digits) {
-        if (!isDigit(c)) return -1;
-        value = value * 10 + (c - '0');
-    }
-    return value;
+    const std::optional<std::uint64_t> value = parseDecimal(digits, 999999);
+    return value ? static_cast<int>(*value) : -1;
 }
 
 bool isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }

@@ -15,11 +15,7 @@ using Json = JsonDocument;
 
 constexpr std::uint64_t kMaxSizeBytes = 536870912;  // 512 MiB
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-bool isHexDigit(char c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-
-char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+bool isHexDigit(char c) { return isAsciiDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 // A missing key, or a value that is not a string, reads as the empty string.
 std::string stringAt(const Json& object, const std::string& key) {
@@ -41,15 +37,7 @@ std::optional<std::uint64_t> nonNegativeInteger(const Json& value) {
 // At least one decimal digit, nothing else, and at most 2^64 - 1.
 std::optional<std::uint64_t> decimalDigits(const std::string& text) {
     if (text.empty()) return std::nullopt;
-    constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
-    std::uint64_t value = 0;
-    for (char c : text) {
-        if (!isDigit(c)) return std::nullopt;
-        const auto digit = static_cast<std::uint64_t>(c - '0');
-        if (value > (kMax - digit) / 10) return std::nullopt;
-        value = value * 10 + digit;
-    }
-    return value;
+    return parseDecimal(text);
 }
 
 // These texts become parts of file names and addresses: nothing that could
@@ -153,12 +141,8 @@ std::optional<Release> readEntry(const Json& entry, const ReleaseSource& source,
 
 // Digits of a fixed-width field; -1 when any byte is not a digit.
 int fieldValue(std::string_view text, std::size_t start, std::size_t length) {
-    int value = 0;
-    for (std::size_t i = start; i < start + length; ++i) {
-        if (!isDigit(text[i])) return -1;
-        value = value * 10 + (text[i] - '0');
-    }
-    return value;
+    const std::optional<std::uint64_t> value = parseDecimal(text.substr(start, length));
+    return value ? static_cast<int>(*value) : -1;
 }
 
 // Days from 1970-01-01 to a proleptic Gregorian date, counting years from
@@ -247,7 +231,7 @@ std::optional<std::int64_t> parseTimestamp(std::string_view text) {
     std::size_t zone = 19;
     if (text[19] == '.') {
         zone = 20;
-        while (zone < text.size() && isDigit(text[zone])) ++zone;
+        while (zone < text.size() && isAsciiDigit(text[zone])) ++zone;
     }
     const std::string_view rest = text.substr(zone);
     std::int64_t offset = 0;

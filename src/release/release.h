@@ -11,13 +11,14 @@ namespace halcyon {
 
 // Where releases come from and which download hosts are trusted.
 struct ReleaseSource {
-    std::string listUrl;      // default: "https://" + release host + "/v1/downloads.json"
-    std::string profileId;    // default: "halcyon-default"
-    std::string releaseHost;  // the only host release files are accepted from over HTTPS
+    std::string listUrl;
+    std::string profileId = "halcyon-default";
+    std::string releaseHost;     // the only host release files are accepted from over HTTPS
     bool allowLoopback = false;  // also plain-HTTP files from the list's own loopback origin
-
-    ReleaseSource();  // the defaults above, from the build settings
 };
+
+// The release server's own list: "https://" + releaseHost + "/v1/downloads.json".
+ReleaseSource defaultReleaseSource(std::string_view releaseHost);
 
 struct Release {
     std::string profileId;

@@ -1,8 +1,8 @@
 #include "release/release_check.h"
 
-#include <chrono>
 #include <utility>
 
+#include "base/clock.h"
 #include "net/http.h"
 #include "release/installer_update.h"
 
@@ -42,9 +42,7 @@ void ReleaseCheck::run() {
     std::string body;
     const net::Result fetched = net::getText(source.listUrl, body, options);
     if (fetched.ok) {
-        const std::int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
-                                     std::chrono::system_clock::now().time_since_epoch())
-                                     .count();
+        const std::int64_t now = secondsSinceEpoch();
         std::string error;
         if (const std::optional<ReleaseList> list = parseReleaseList(body, source, now, error)) {
             chosen = pickRelease(*list, source.profileId);
@@ -73,7 +71,7 @@ void ReleaseCheck::run() {
     std::string document;
     if (!net::getText(updateUrl, document, options).ok) return;
     std::string error;
-    const std::optional<InstallerUpdate> update = parseInstallerUpdate(document, error);
+    const std::optional<InstallerUpdate> update = parseInstallerUpdate(document, source.releaseHost, error);
     if (!update) return;
     std::lock_guard<std::mutex> guard(lock);
     latestVersion = update->version;

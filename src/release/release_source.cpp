@@ -1,11 +1,12 @@
-#include "app/build_settings.h"
 #include "release/release.h"
 
 namespace halcyon {
 
-ReleaseSource::ReleaseSource()
-    : listUrl(std::string("https://") + settings::releaseHost + "/v1/downloads.json"),
-      profileId("halcyon-default"),
-      releaseHost(settings::releaseHost) {}
+ReleaseSource defaultReleaseSource(std::string_view releaseHost) {
+    ReleaseSource source;
+    source.listUrl = "https://" + std::string(releaseHost) + "/v1/downloads.json";
+    source.releaseHost = std::string(releaseHost);
+    return source;
+}
 
 }  // namespace halcyon

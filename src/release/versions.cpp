@@ -2,14 +2,12 @@
 
 #include <cstdint>
 
-#include "release/text_rules.h"
+#include "base/text.h"
 
 namespace halcyon {
 namespace {
 
 constexpr std::uint64_t kLargestNumber = 1000000000000ULL;  // 10^12
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Walks the dot-separated parts of one string. A string that is used up
 // keeps yielding empty parts, which read as the number 0 (so an empty part
@@ -36,13 +34,9 @@ private:
 
 // The part's numeric value, or nothing when it is a text part.
 bool numericValue(std::string_view part, std::uint64_t& value) {
-    value = 0;
-    for (char c : part) {
-        if (!isDigit(c)) return false;
-        value = value * 10 + static_cast<std::uint64_t>(c - '0');
-        if (value > kLargestNumber) return false;
-    }
-    return true;
+    const std::optional<std::uint64_t> parsed = parseDecimal(part, kLargestNumber);
+    value = parsed.value_or(0);
+    return parsed.has_value();
 }
 
 int compareBytes(std::string_view x, std::string_view y) {
@@ -94,7 +88,7 @@ bool termHolds(std::string_view version, std::string_view term) {
         }
     }
     const std::string_view operand = term.substr(op.size());
-    if (operand.empty() || !isDigit(operand.front())) return false;
+    if (operand.empty() || !isAsciiDigit(operand.front())) return false;
     const int c = compareVersions(version, operand);
     if (op == ">=") return c >= 0;
     if (op == "<=") return c <= 0;

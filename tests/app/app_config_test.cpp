@@ -5,6 +5,7 @@
 #include "app/app_config.h"
 #include "app/build_settings.h"
 #include "app/embedded_assets.h"
+#include "host/user_folders.h"
 
 namespace halcyon {
 namespace {
@@ -32,7 +33,7 @@ TEST(AppConfig, DownloadsFolderLosesTrailingSlashes) {
 TEST(AppConfig, ReleaseSourceAndUpdateAddressFollowTheManifestOption) {
     CommandLine line;
     line.home = "/somewhere";
-    const AppConfig standard = makeAppConfig(line, false);
+    const AppConfig standard = makeAppConfig(line, false, "");
     const std::string host = settings::releaseHost;
     EXPECT_EQ(standard.installerVersion, "0.1.3");
     EXPECT_EQ(standard.home, "/somewhere");
@@ -42,9 +43,10 @@ TEST(AppConfig, ReleaseSourceAndUpdateAddressFollowTheManifestOption) {
     EXPECT_EQ(standard.releaseSource.releaseHost, host);
     EXPECT_FALSE(standard.releaseSource.allowLoopback);
     EXPECT_EQ(standard.updateUrl, "https://" + host + "/installer/latest.json");
+    EXPECT_EQ(standard.fabricMeta, settings::fabricMeta);
 
     line.manifestUrl = "http://127.0.0.1:8000/v1/downloads.json";
-    const AppConfig custom = makeAppConfig(line, true);
+    const AppConfig custom = makeAppConfig(line, true, "");
     EXPECT_TRUE(custom.previewOnly);
     EXPECT_EQ(custom.releaseSource.listUrl, line.manifestUrl);
     EXPECT_TRUE(custom.releaseSource.allowLoopback);
@@ -54,12 +56,13 @@ TEST(AppConfig, ReleaseSourceAndUpdateAddressFollowTheManifestOption) {
 
 TEST(AppConfig, DownloadsFolderComesFromTheUserFolders) {
     const char* downloads = SDL_GetUserFolder(SDL_FOLDER_DOWNLOADS);
-    const AppConfig config = makeAppConfig(CommandLine{}, false);
+    const AppConfig config = makeAppConfig(CommandLine{}, false, userDownloadsFolder());
     EXPECT_EQ(config.downloadsFolder, downloads ? trimFolderSlashes(downloads) : std::string());
+    EXPECT_EQ(makeAppConfig(CommandLine{}, false, "/home/ana/Downloads/").downloadsFolder, "/home/ana/Downloads");
 }
 
 TEST(AppConfig, ProfileIconIsTheLogoAsAPngDataUrl) {
-    const AppConfig config = makeAppConfig(CommandLine{}, false);
+    const AppConfig config = makeAppConfig(CommandLine{}, false, "");
     const std::string prefix = "data:image/png;base64,";
     ASSERT_TRUE(config.profileIconDataUrl.starts_with(prefix));
     EXPECT_EQ(config.profileIconDataUrl.size() - prefix.size(), (assets::logoPngSize + 2) / 3 * 4);

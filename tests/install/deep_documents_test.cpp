@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "install/fabric_loader.h"
-#include "install/minecraft_launcher.h"
-#include "install/prism_launcher.h"
+#include "app/build_settings.h"
+#include "install/destinations/fabric_loader.h"
+#include "install/destinations/minecraft_launcher.h"
+#include "install/destinations/prism_launcher.h"
 #include "release/installer_update.h"
 #include "release/release.h"
 
@@ -50,11 +51,11 @@ TEST(DeepDocuments, AreRefusedWithTheDocumentsUsualSentence) {
          "Fabric's launcher profile could not be read"},
         {"the release list", R"({"schemaVersion":1,"downloads":)", "}",
          [](const std::string& text, std::string& error) {
-             return parseReleaseList(text, ReleaseSource(), 0, error).has_value();
+             return parseReleaseList(text, defaultReleaseSource(settings::releaseHost), 0, error).has_value();
          },
          "the release list is not valid JSON"},
         {"the installer update document", R"({"version":"9.9.9","x":)", "}",
-         [](const std::string& text, std::string& error) { return parseInstallerUpdate(text, error).has_value(); },
+         [](const std::string& text, std::string& error) { return parseInstallerUpdate(text, settings::releaseHost, error).has_value(); },
          "not valid JSON"},
     };
     for (const Reader& reader : readers) {

@@ -73,7 +73,7 @@ class Plans : public testing::TestWithParam<PlanCase> {};
 
 TEST_P(Plans, LayOutEveryStep) {
     const PlanCase& c = GetParam();
-    const std::vector<InstallStep> plan = buildInstallPlan(c.release, c.destination);
+    const std::vector<InstallStep> plan = buildInstallPlan(c.release, c.destination, settings::releaseHost);
     ASSERT_EQ(plan.size(), c.rows.size());
     double total = 0.0;
     for (std::size_t i = 0; i < plan.size(); ++i) {
@@ -185,7 +185,7 @@ TEST(Plan, ModpackFileNames) {
 TEST(Plan, ShortChecksumIsSixteenDigitsAndAnEllipsis) {
     EXPECT_EQ(shortChecksum(kSha), kShort);
     EXPECT_EQ(shortChecksum("abc"), "SHA-256 abc\xe2\x80\xa6");
-    EXPECT_EQ(releaseListLabel(), listLabel());
+    EXPECT_EQ(releaseListLabel(settings::releaseHost), listLabel());
 }
 
 }  // namespace

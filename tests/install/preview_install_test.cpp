@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/build_settings.h"
 #include "install/install_plan.h"
 #include "install/preview_install.h"
 
@@ -30,7 +31,7 @@ PreviewInstall minecraftPreview() {
     InstallDestination d;
     d.kind = LauncherKind::MinecraftLauncher;
     d.path = "/home/p/.minecraft";
-    return PreviewInstall(buildInstallPlan(sampleRelease(), d), kSize, "1.0.3", kStart);
+    return PreviewInstall(buildInstallPlan(sampleRelease(), d, settings::releaseHost), kSize, "1.0.3", kStart);
 }
 
 struct Moment {
@@ -44,7 +45,7 @@ struct Moment {
 
 void PrintTo(const Moment& m, std::ostream* out) { *out << m.label; }
 
-const std::string kListDetail = releaseListLabel();
+const std::string kListDetail = releaseListLabel(settings::releaseHost);
 
 class PreviewLayout : public testing::TestWithParam<Moment> {};
 
@@ -108,7 +109,7 @@ TEST(Preview, FreshPreviewStartsWithTheFirstStepActive) {
 TEST(Preview, FinishedFractionIsExactlyOne) {
     InstallDestination d;
     d.path = "/media/usb";
-    PreviewInstall preview(buildInstallPlan(sampleRelease(), d), kSize, "1.0.3", 0.0);
+    PreviewInstall preview(buildInstallPlan(sampleRelease(), d, settings::releaseHost), kSize, "1.0.3", 0.0);
     preview.advance(4.7);
     const InstallProgress progress = preview.snapshot();
     EXPECT_TRUE(progress.finished);

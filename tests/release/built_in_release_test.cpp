@@ -37,7 +37,7 @@ Json asListEntry(const Release& release) {
 }
 
 TEST(BuiltInRelease, HasItsFixedValues) {
-    const Release release = builtInRelease();
+    const Release release = builtInRelease(settings::releaseHost, settings::builtInSha256);
     EXPECT_EQ(release.profileId, "halcyon-default");
     EXPECT_EQ(release.channel, "stable");
     EXPECT_EQ(release.minecraft, "1.21.11");
@@ -55,13 +55,13 @@ TEST(BuiltInRelease, HasItsFixedValues) {
     EXPECT_EQ(release.loaderRequirement, ">=0.16.5");
     EXPECT_EQ(release.javaRequirement, "");
     EXPECT_EQ(release.changelog, "HALCYON 1.0.3 for Minecraft 1.21.11 with Fabric.");
-    EXPECT_EQ(builtInRelease(), release);  // a fresh, equal value on every call
+    EXPECT_EQ(builtInRelease(settings::releaseHost, settings::builtInSha256), release);  // a fresh, equal value on every call
 }
 
 TEST(BuiltInRelease, PassesTheReleaseListsEntryChecks) {
-    const Release release = builtInRelease();
+    const Release release = builtInRelease(settings::releaseHost, settings::builtInSha256);
     const Json document{{"schemaVersion", 1}, {"downloads", Json::array({asListEntry(release)})}};
-    const ReleaseSource source;  // the release server as releaseHost
+    const ReleaseSource source = defaultReleaseSource(settings::releaseHost);
     ASSERT_EQ(source.releaseHost, settings::releaseHost);
     std::string error;
     const std::int64_t now = 1748779200;  // 2025-06-01T12:00:00Z
@@ -88,7 +88,7 @@ TEST(BuiltInRelease, NamesTheSampleJarsDigest) {
     ASSERT_EQ(digest.size(), 64u) << result.out;
 
     EXPECT_EQ(digest, settings::builtInSha256);
-    const Release release = builtInRelease();
+    const Release release = builtInRelease(settings::releaseHost, settings::builtInSha256);
     EXPECT_EQ(release.sha256, digest);
     EXPECT_EQ(release.sizeBytes, std::filesystem::file_size(path));
     const std::string marker = "/artifacts/sha256/" + digest + "/" + release.fileName;

@@ -30,7 +30,7 @@ class InstallerUpdateDocument : public testing::TestWithParam<UpdateCase> {};
 TEST_P(InstallerUpdateDocument, ParsesOrRefuses) {
     const UpdateCase& c = GetParam();
     std::string error = "untouched";
-    const std::optional<InstallerUpdate> update = parseInstallerUpdate(c.text, error);
+    const std::optional<InstallerUpdate> update = parseInstallerUpdate(c.text, settings::releaseHost, error);
     if (!c.error.empty()) {
         EXPECT_FALSE(update.has_value());
         EXPECT_EQ(error, c.error);
@@ -108,7 +108,7 @@ class InstallerUpdateOffer : public testing::TestWithParam<OfferCase> {};
 TEST_P(InstallerUpdateOffer, ComparesWithTheOwnVersion) {
     std::string error;
     const std::optional<InstallerUpdate> update =
-        parseInstallerUpdate(document("\"" + GetParam().version + "\"", files(kWindows, kLinux)), error);
+        parseInstallerUpdate(document("\"" + GetParam().version + "\"", files(kWindows, kLinux)), settings::releaseHost, error);
     ASSERT_TRUE(update.has_value()) << error;
     const bool offered = !update->version.empty() && compareVersions(update->version, "0.1.3") > 0 &&
                          !update->windowsUrl.empty();
@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(InstallerUpdate, InstallerUpdateOffer,
 TEST(InstallerUpdate, NewerVersionWithRefusedAddressOffersNothing) {
     std::string error;
     const std::optional<InstallerUpdate> update =
-        parseInstallerUpdate(document("\"0.9\"", files("http://" + kHost + "/i.exe", kLinux)), error);
+        parseInstallerUpdate(document("\"0.9\"", files("http://" + kHost + "/i.exe", kLinux)), settings::releaseHost, error);
     ASSERT_TRUE(update.has_value());
     EXPECT_TRUE(update->windowsUrl.empty());
 }

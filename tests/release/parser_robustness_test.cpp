@@ -356,7 +356,7 @@ TEST(ParserRobustness, ReleaseListEndsInADefinedResult) {
     ReleaseSource loopback;
     loopback.listUrl = "http://127.0.0.1:8000/v1/downloads.json";
     loopback.allowLoopback = true;
-    const ReleaseSource sources[] = {ReleaseSource(), loopback};
+    const ReleaseSource sources[] = {defaultReleaseSource(settings::releaseHost), loopback};
 
     std::size_t parsed = 0;
     std::size_t accepted = 0;
@@ -396,7 +396,7 @@ TEST(ParserRobustness, InstallerUpdateEndsInADefinedResult) {
         const std::string document = mutatedDocument(seeds, prng);
         std::string error = "untouched";
         std::optional<InstallerUpdate> update;
-        EXPECT_NO_THROW(update = parseInstallerUpdate(document, error)) << document;
+        EXPECT_NO_THROW(update = parseInstallerUpdate(document, settings::releaseHost, error)) << document;
         if (!update) {
             EXPECT_TRUE(error == "not valid JSON" || error == "no version") << error;
             continue;

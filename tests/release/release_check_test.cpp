@@ -76,7 +76,7 @@ std::string listOf(std::vector<json> entries) {
 }
 
 ReleaseSource loopbackSource(const std::string& listUrl) {
-    ReleaseSource source;
+    ReleaseSource source = defaultReleaseSource(settings::releaseHost);
     source.listUrl = listUrl;
     source.allowLoopback = true;
     return source;
@@ -128,7 +128,7 @@ TEST_F(ReleaseCheckTest, FindsTheReleaseOverTrustedHttps) {
     TlsFront front(server, frontOptions);
     ASSERT_TRUE(front.running());
 
-    ReleaseSource source;
+    ReleaseSource source = defaultReleaseSource(settings::releaseHost);
     source.listUrl = front.url("/v1/downloads.json");
     source.releaseHost = "releases.halcyon.test";
     ReleaseCheck check(source, "");
@@ -371,7 +371,7 @@ TEST_F(ReleaseCheckTest, PublishesANewerInstallerOnTheReleaseHost) {
     const ScopedEnv allProxy("ALL_PROXY", nullptr);
     const ScopedEnv allProxyLower("all_proxy", nullptr);
 
-    const ReleaseSource source;  // the defaults of the build
+    const ReleaseSource source = defaultReleaseSource(settings::releaseHost);
     ASSERT_EQ(source.listUrl, "https://" + host + "/v1/downloads.json");
     ReleaseCheck check(source, "https://" + host + "/installer/latest.json");
     const ReleaseCheckSnapshot found = outcomeOf(check);

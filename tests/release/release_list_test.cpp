@@ -103,7 +103,7 @@ class ReleaseListDocument : public testing::TestWithParam<DocumentCase> {};
 TEST_P(ReleaseListDocument, ParsesOrFailsWithTheExactMessage) {
     const DocumentCase& c = GetParam();
     std::string error = "untouched";
-    const std::optional<ReleaseList> list = parseReleaseList(c.text, ReleaseSource(), kNow, error);
+    const std::optional<ReleaseList> list = parseReleaseList(c.text, defaultReleaseSource(settings::releaseHost), kNow, error);
     if (c.error.empty()) {
         ASSERT_TRUE(list.has_value()) << error;
         EXPECT_EQ(list->size(), c.entries);
@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ReleaseList, ReadsEveryFieldOfAFullEntry) {
     std::string error;
-    const std::optional<ReleaseList> list = parseReleaseList(documentOf({validEntry()}), ReleaseSource(), kNow, error);
+    const std::optional<ReleaseList> list = parseReleaseList(documentOf({validEntry()}), defaultReleaseSource(settings::releaseHost), kNow, error);
     ASSERT_TRUE(list.has_value()) << error;
     ASSERT_EQ(list->size(), 1u);
     EXPECT_EQ(list->front(), validRelease());
@@ -183,7 +183,7 @@ TEST(ReleaseList, KeepsDocumentOrder) {
     }
     entries.insert(entries.begin() + 2, Json{{"bad", true}});
     std::string error;
-    const std::optional<ReleaseList> list = parseReleaseList(documentOf(entries), ReleaseSource(), kNow, error);
+    const std::optional<ReleaseList> list = parseReleaseList(documentOf(entries), defaultReleaseSource(settings::releaseHost), kNow, error);
     ASSERT_TRUE(list.has_value());
     ASSERT_EQ(list->size(), 5u);
     for (int i = 0; i < 5; ++i) EXPECT_EQ((*list)[i].version, "1.0." + std::to_string(i));
@@ -192,7 +192,7 @@ TEST(ReleaseList, KeepsDocumentOrder) {
 TEST(ReleaseList, EmptyListPicksNothing) {
     std::string error;
     const std::optional<ReleaseList> list =
-        parseReleaseList(R"({"schemaVersion":1,"downloads":[]})", ReleaseSource(), kNow, error);
+        parseReleaseList(R"({"schemaVersion":1,"downloads":[]})", defaultReleaseSource(settings::releaseHost), kNow, error);
     ASSERT_TRUE(list.has_value());
     EXPECT_FALSE(pickRelease(*list, "halcyon-default").has_value());
 }
@@ -232,7 +232,7 @@ TEST_P(ReleaseListEntry, IsKeptOrDropped) {
     Json entry = validEntry();
     c.change(entry);
     std::string error;
-    const std::optional<ReleaseList> list = parseReleaseList(documentOf({entry}), ReleaseSource(), kNow, error);
+    const std::optional<ReleaseList> list = parseReleaseList(documentOf({entry}), defaultReleaseSource(settings::releaseHost), kNow, error);
     ASSERT_TRUE(list.has_value()) << error;
     if (!c.kept) {
         EXPECT_TRUE(list->empty());
@@ -469,7 +469,7 @@ TEST(ReleaseList, StoresTheHashInLowerCase) {
     Json entry = validEntry();
     entry["sha256"] = "ABCDEF0123456789ABCDEF0123456789ABCDEF0123456789ABCDEF0123456789";
     std::string error;
-    const std::optional<ReleaseList> list = parseReleaseList(documentOf({entry}), ReleaseSource(), kNow, error);
+    const std::optional<ReleaseList> list = parseReleaseList(documentOf({entry}), defaultReleaseSource(settings::releaseHost), kNow, error);
     ASSERT_TRUE(list.has_value());
     ASSERT_EQ(list->size(), 1u);
     EXPECT_EQ(list->front().sha256, "abcdef0123456789abcdef0123456789abcdef0123456789abcdef0123456789");
@@ -492,7 +492,7 @@ class ReleaseListLoopback : public testing::TestWithParam<LoopbackCase> {};
 
 TEST_P(ReleaseListLoopback, AcceptsOnlyTheListsOwnOrigin) {
     const LoopbackCase& c = GetParam();
-    ReleaseSource source;
+    ReleaseSource source = defaultReleaseSource(settings::releaseHost);
     source.listUrl = c.listUrl;
     source.allowLoopback = c.allowLoopback;
     Json entry = validEntry();
@@ -530,7 +530,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<LoopbackCase>& info) { return info.param.name; });
 
 TEST(ReleaseList, ReleaseHostComesFromTheSource) {
-    ReleaseSource source;
+    ReleaseSource source = defaultReleaseSource(settings::releaseHost);
     source.releaseHost = "mirror.example";
     Json onMirror = validEntry();
     onMirror["url"] = "https://mirror.example:444/halcyon.jar";
