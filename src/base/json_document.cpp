@@ -35,6 +35,12 @@ JsonDocument parseJsonDocument(std::string_view text) {
     return JsonDocument::parse(text.begin(), text.end(), nullptr, false, false);
 }
 
+std::string jsonStringAt(const JsonDocument& object, std::string_view key) {
+    const auto it = object.find(key);
+    if (it == object.end() || !it->is_string()) return {};
+    return it->get_ref<const std::string&>();
+}
+
 std::string dumpJsonDocument(const JsonDocument& document) {
     return document.dump(2, ' ', false, JsonDocument::error_handler_t::replace) + "\n";
 }

@@ -20,6 +20,9 @@ inline constexpr std::size_t kMaxJsonDepth = 512;
 // holds a NUL byte, or nests arrays and objects deeper than kMaxJsonDepth.
 JsonDocument parseJsonDocument(std::string_view text);
 
+// A missing key, or a value that is not a string, reads as the empty string.
+std::string jsonStringAt(const JsonDocument& object, std::string_view key);
+
 // Two-space indent and a final newline. A byte that is not UTF-8 in one of
 // our own strings becomes U+FFFD instead of throwing.
 std::string dumpJsonDocument(const JsonDocument& document);

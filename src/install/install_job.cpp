@@ -14,7 +14,7 @@ namespace halcyon {
 
 InstallJob::InstallJob(InstallRequest request) : request(std::move(request)) {
     cancelCheck = [this] { return cancelled.load(); };
-    steps = buildInstallPlan(this->request.release, this->request.destination, this->request.source.releaseHost);
+    progress.steps = buildInstallPlan(this->request.release, this->request.destination, this->request.source.releaseHost);
     worker = std::thread([this] { run(); });
 }
 
@@ -28,25 +28,18 @@ void InstallJob::advance(double) {}
 void InstallJob::cancel() { cancelled.exchange(true); }
 
 InstallProgress InstallJob::snapshot() {
-    InstallProgress progress;
     std::lock_guard guard(lock);
-    progress.steps = steps;
-    progress.status = status;
-    progress.finished = finished;
-    progress.failed = failed;
-    progress.message = message;
-    progress.packagePath = packagePath;
-    progress.packageOpened = packageOpened;
-    progress.fraction = finished && !failed ? 1.0f : weightedProgress(steps, stepFraction);
-    progress.versionLabel = displayVersion(request.release.version);
-    return progress;
+    InstallProgress copy = progress;
+    copy.fraction = progress.finished && !progress.failed ? 1.0f : weightedProgress(progress.steps, stepFraction);
+    copy.versionLabel = displayVersion(request.release.version);
+    return copy;
 }
 
 bool InstallJob::finishEarly(const std::string& text) {
     std::lock_guard guard(lock);
-    finished = true;
-    failed = true;
-    message = text;
+    progress.finished = true;
+    progress.failed = true;
+    progress.message = text;
     return false;
 }
 
@@ -63,31 +56,31 @@ void InstallJob::run() {
     std::size_t count = 0;
     {
         std::lock_guard guard(lock);
-        count = steps.size();
+        count = progress.steps.size();
     }
     for (std::size_t i = 0; i < count; ++i) {
         InstallStep step;
         {
             std::lock_guard guard(lock);
-            steps[i].state = StepState::Active;
+            progress.steps[i].state = StepState::Active;
             stepFraction = 0.0f;
-            status = steps[i].detail;
-            step = steps[i];
+            progress.status = progress.steps[i].detail;
+            step = progress.steps[i];
         }
         std::string stepMessage;
         const bool ok = !cancelled.load() && runStep(step, stepMessage);
         std::lock_guard guard(lock);
         if (!ok) {
-            failed = true;
-            message = cancelled.load() ? kCancelledMessage : stepMessage;
-            finished = true;
+            progress.failed = true;
+            progress.message = cancelled.load() ? kCancelledMessage : stepMessage;
+            progress.finished = true;
             return;
         }
-        steps[i].state = StepState::Complete;
+        progress.steps[i].state = StepState::Complete;
     }
     std::lock_guard guard(lock);
-    status = "Done";
-    finished = true;
+    progress.status = "Done";
+    progress.finished = true;
 }
 
 Release InstallJob::currentRelease() {
@@ -126,18 +119,18 @@ bool InstallJob::runStep(const InstallStep& step, std::string& stepMessage) {
             return false;
         }
         std::lock_guard guard(lock);
-        packagePath = path;
+        progress.packagePath = path;
         return true;
     }
     case StepKind::OpenPackage: {
         std::string path;
         {
             std::lock_guard guard(lock);
-            path = packagePath;
+            path = progress.packagePath;
         }
         const bool opened = handOffModpack(request, path);
         std::lock_guard guard(lock);
-        packageOpened = opened;
+        progress.packageOpened = opened;
         return true;
     }
     case StepKind::CopyToFolder:
@@ -153,7 +146,7 @@ bool InstallJob::readManifest(std::string& stepMessage) {
     std::lock_guard guard(lock);
     if (chosen.sequence != request.release.sequence || chosen.sha256 != request.release.sha256) {
         request.release = chosen;
-        for (InstallStep& step : steps) {
+        for (InstallStep& step : progress.steps) {
             if (step.kind == StepKind::DownloadFile) {
                 step.label = "Download HALCYON " + displayVersion(chosen.version);
                 step.detail = chosen.fileName;
@@ -167,15 +160,15 @@ bool InstallJob::readManifest(std::string& stepMessage) {
 
 bool InstallJob::download(std::string& stepMessage) {
     const Release release = currentRelease();
-    const auto progress = [this, &release](std::uint64_t received) {
+    const auto onProgress = [this, &release](std::uint64_t received) {
         const std::string text = progressDetail(received, release.sizeBytes);
         const float fraction =
             release.sizeBytes > 0 ? static_cast<float>(static_cast<double>(received) / release.sizeBytes) : 0.0f;
         std::lock_guard guard(lock);
         stepFraction = fraction;
-        status = text;
+        progress.status = text;
     };
-    return downloadRelease(release, cancelCheck, progress, jar, jarSha256, stepMessage);
+    return downloadRelease(release, cancelCheck, onProgress, jar, jarSha256, stepMessage);
 }
 
 bool InstallJob::loaderVersionKnown(std::string& stepMessage) {

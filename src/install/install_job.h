@@ -47,14 +47,8 @@ private:
     std::string modsFolder;
 
     std::mutex lock;  // guards the members below and request.release
-    std::vector<InstallStep> steps;
+    InstallProgress progress;  // fraction and version label are made by snapshot
     float stepFraction = 0.0f;
-    std::string status;
-    bool finished = false;
-    bool failed = false;
-    std::string message;
-    std::string packagePath;
-    bool packageOpened = false;
 
     std::thread worker;
 };

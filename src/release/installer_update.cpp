@@ -9,18 +9,13 @@ namespace {
 
 using Json = JsonDocument;
 
-std::string stringAt(const Json& object, const char* key) {
-    const auto it = object.find(key);
-    if (it == object.end() || !it->is_string()) return {};
-    return it->get_ref<const std::string&>();
-}
 
 // The "url" of files.<platform> when it is https on the release server's own
 // host; empty otherwise.
 std::string platformUrl(const Json& files, const char* platform, std::string_view releaseHost) {
     const auto member = files.find(platform);
     if (member == files.end() || !member->is_object()) return {};
-    std::string url = stringAt(*member, "url");
+    std::string url = jsonStringAt(*member, "url");
     if (url.empty() || !isAllowedUrl(url, {std::string(releaseHost)}, false)) return {};
     return url;
 }
@@ -35,7 +30,7 @@ std::optional<InstallerUpdate> parseInstallerUpdate(std::string_view text, std::
         return std::nullopt;
     }
     InstallerUpdate update;
-    update.version = stringAt(document, "version");
+    update.version = jsonStringAt(document, "version");
     if (update.version.empty() || update.version.front() < '0' || update.version.front() > '9') {
         error = "no version";
         return std::nullopt;

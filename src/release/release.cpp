@@ -17,12 +17,6 @@ constexpr std::uint64_t kMaxSizeBytes = 536870912;  // 512 MiB
 
 bool isHexDigit(char c) { return isAsciiDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
-// A missing key, or a value that is not a string, reads as the empty string.
-std::string stringAt(const Json& object, const std::string& key) {
-    const auto it = object.find(key);
-    if (it == object.end() || !it->is_string()) return {};
-    return it->get_ref<const std::string&>();
-}
 
 // A JSON integer written without fraction or exponent and not below zero.
 std::optional<std::uint64_t> nonNegativeInteger(const Json& value) {
@@ -77,17 +71,17 @@ bool acceptableHash(std::string& hash) {
 // a check fails.
 std::optional<Release> readEntry(const Json& entry, const ReleaseSource& source, std::int64_t now) {
     Release release;
-    release.profileId = stringAt(entry, "profileId");
-    release.channel = stringAt(entry, "channel");
-    release.minecraft = stringAt(entry, "minecraft");
-    release.loader = stringAt(entry, "loader");
-    release.releaseId = stringAt(entry, "releaseId");
-    release.version = stringAt(entry, "version");
-    release.fileName = stringAt(entry, "fileName");
-    release.url = stringAt(entry, "url");
-    release.sha256 = stringAt(entry, "sha256");
-    release.publishedAt = stringAt(entry, "publishedAt");
-    release.expiresAt = stringAt(entry, "expiresAt");
+    release.profileId = jsonStringAt(entry, "profileId");
+    release.channel = jsonStringAt(entry, "channel");
+    release.minecraft = jsonStringAt(entry, "minecraft");
+    release.loader = jsonStringAt(entry, "loader");
+    release.releaseId = jsonStringAt(entry, "releaseId");
+    release.version = jsonStringAt(entry, "version");
+    release.fileName = jsonStringAt(entry, "fileName");
+    release.url = jsonStringAt(entry, "url");
+    release.sha256 = jsonStringAt(entry, "sha256");
+    release.publishedAt = jsonStringAt(entry, "publishedAt");
+    release.expiresAt = jsonStringAt(entry, "expiresAt");
 
     // 1. Required texts, each safe inside a name.
     for (const std::string* text : {&release.profileId, &release.minecraft, &release.loader, &release.version}) {
@@ -128,13 +122,13 @@ std::optional<Release> readEntry(const Json& entry, const ReleaseSource& source,
     // 10. Requirements.
     if (const auto requirements = entry.find("requirements");
         requirements != entry.end() && requirements->is_object()) {
-        release.loaderRequirement = stringAt(*requirements, release.loader + "Loader");
-        if (release.loaderRequirement.empty()) release.loaderRequirement = stringAt(*requirements, release.loader);
-        release.javaRequirement = stringAt(*requirements, "java");
+        release.loaderRequirement = jsonStringAt(*requirements, release.loader + "Loader");
+        if (release.loaderRequirement.empty()) release.loaderRequirement = jsonStringAt(*requirements, release.loader);
+        release.javaRequirement = jsonStringAt(*requirements, "java");
     }
     // 11. Release notes.
     if (const auto changelog = entry.find("changelog"); changelog != entry.end() && changelog->is_object()) {
-        release.changelog = stringAt(*changelog, "en_us");
+        release.changelog = jsonStringAt(*changelog, "en_us");
     }
     return release;
 }

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "support/release_lists.h"
 #include "support/servers.h"
 #include "support/test_support.h"
 
@@ -22,45 +23,15 @@ namespace fs = std::filesystem;
 
 const std::string kJarName = "halcyon-1.0.3.jar";
 
-// One stable entry for the default profile whose file lives on base.
-nlohmann::ordered_json entry(const std::string& base, std::uint64_t size, const std::string& sha,
-                             const std::string& servedSha) {
-    return {{"profileId", "halcyon-default"},
-            {"channel", "stable"},
-            {"minecraft", "1.21.11"},
-            {"loader", "fabric"},
-            {"version", "1.0.3"},
-            {"fileName", kJarName},
-            {"url", base + "/artifacts/sha256/" + servedSha + "/" + kJarName},
-            {"sha256", sha},
-            {"sizeBytes", size},
-            {"sequence", 1},
-            {"requirements", {{"fabricLoader", ">=0.16.5"}}}};
+// The sample entry announcing size and sha while the server holds the file
+// under servedSha.
+JsonEntry entry(const std::string& base, std::uint64_t size, const std::string& sha, const std::string& servedSha) {
+    JsonEntry e = sampleEntry(base);
+    e["url"] = base + "/artifacts/sha256/" + servedSha + "/" + kJarName;
+    e["sha256"] = sha;
+    e["sizeBytes"] = size;
+    return e;
 }
-
-std::string listOf(const std::vector<nlohmann::ordered_json>& entries) {
-    nlohmann::ordered_json list = {{"schemaVersion", 1}, {"downloads", entries}};
-    return list.dump(2) + "\n";
-}
-
-// A release server on a port chosen up front, so its list can name itself.
-struct Server {
-    explicit Server(const std::string& listText, std::uint16_t port = freeLoopbackPort()) : port(port) {
-        ReleaseServerOptions options;
-        options.port = port;
-        if (!listText.empty()) {
-            writeFile(dir / "downloads.json", listText);
-            options.list = (dir / "downloads.json").string();
-        }
-        server = std::make_unique<ReleaseServer>(options);
-    }
-    std::string base() const { return "http://127.0.0.1:" + std::to_string(port); }
-    std::string listUrl() const { return base() + "/v1/downloads.json"; }
-
-    std::uint16_t port;
-    TempDir dir;
-    std::unique_ptr<ReleaseServer> server;
-};
 
 ProcessResult install(const std::string& listUrl, const std::string& folder) {
     return runProcess({installerPath(), "--manifest-url", listUrl, "--install-to", "folder", "--folder", folder},
@@ -81,8 +52,8 @@ std::vector<std::string> namesIn(const fs::path& folder) {
 }
 
 TEST(HeadlessFolder, InstallsTheJarAndClearsOlderOnes) {
-    Server server("");
-    ASSERT_TRUE(server.server->running());
+    ListServer server;
+    ASSERT_TRUE(server.running());
     TempDir target;
     writeFile(target / "halcyon-1.0.2.jar", "old");
     writeFile(target / "HALCYON-0.9.JAR", "older");
@@ -104,7 +75,7 @@ TEST(HeadlessFolder, InstallsTheJarAndClearsOlderOnes) {
 }
 
 TEST(HeadlessFolder, CreatesAMissingFolderWithSpacesAndNonAsciiNames) {
-    Server server("");
+    ListServer server;
     TempDir home;
     const std::string folder = (home / "Gäste Spieler/Mods 模组").string();
     const ProcessResult result = install(server.listUrl(), folder);
@@ -131,7 +102,7 @@ TEST_P(HeadlessFolderFailures, EndWithOneLineAndNothingWritten) {
     const FailureCase& c = GetParam();
     const std::uint16_t port = freeLoopbackPort();
     const std::string base = "http://127.0.0.1:" + std::to_string(port);
-    Server server(c.list(base), port);
+    ListServer server([&](const std::string&) { return c.list(base); }, port);
     TempDir target;
     const ProcessResult result = install(server.listUrl(), (target / "mods").string());
     EXPECT_EQ(result.exitCode, 1);
@@ -157,36 +128,36 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const std::string& base) {
                         auto e = entry(base, 21044144, sha256OfFile(sampleJarPath()), sha256OfFile(sampleJarPath()));
                         e["profileId"] = "someone-else";
-                        return listOf({e});
+                        return releaseListText({e});
                     },
                     "", "No release to install: the list has none\n"},
         FailureCase{"list with an expired entry",
                     [](const std::string& base) {
                         auto e = entry(base, 21044144, sha256OfFile(sampleJarPath()), sha256OfFile(sampleJarPath()));
                         e["expiresAt"] = "2020-01-01T00:00:00Z";
-                        return listOf({e});
+                        return releaseListText({e});
                     },
                     "", "No release to install: the list has none\n"},
         FailureCase{"jar larger than announced",
                     [](const std::string& base) {
                         const std::string sha = sha256OfFile(sampleJarPath());
-                        return listOf({entry(base, 21044143, sha, sha)});
+                        return releaseListText({entry(base, 21044143, sha, sha)});
                     },
                     kReadDone, "Failed: Couldn't download HALCYON: the file is larger than expected.\n"},
         FailureCase{"jar shorter than announced",
                     [](const std::string& base) {
                         const std::string sha = sha256OfFile(sampleJarPath());
-                        return listOf({entry(base, 21044145, sha, sha)});
+                        return releaseListText({entry(base, 21044145, sha, sha)});
                     },
                     kDownloadDone, kChecksum},
         FailureCase{"wrong digest",
                     [](const std::string& base) {
-                        return listOf({entry(base, 21044144, std::string(64, 'a'), sha256OfFile(sampleJarPath()))});
+                        return releaseListText({entry(base, 21044144, std::string(64, 'a'), sha256OfFile(sampleJarPath()))});
                     },
                     kDownloadDone, kChecksum},
         FailureCase{"jar missing on the server",
                     [](const std::string& base) {
-                        return listOf({entry(base, 21044144, std::string(64, 'b'), std::string(64, 'b'))});
+                        return releaseListText({entry(base, 21044144, std::string(64, 'b'), std::string(64, 'b'))});
                     },
                     kReadDone, "Failed: Couldn't download HALCYON: 127.0.0.1 answered with HTTP 404.\n"}));
 
@@ -200,7 +171,7 @@ TEST(HeadlessFolder, UnreachableListIsOneLineAndExitOne) {
 }
 
 TEST(HeadlessFolder, UnwritableTargetsKeepWhatWasThere) {
-    Server server("");
+    ListServer server;
     const std::string head = doneLines({"Read the release list", "Download HALCYON 1.0.3", "Check the file"});
 
     // A file standing where the folder should be.
@@ -228,7 +199,7 @@ TEST(HeadlessFolder, UnwritableTargetsKeepWhatWasThere) {
 TEST(HeadlessFolder, ReadOnlyFolderGivesTheWriteMessage) {
     // Permission bits don't stop root, so the folder is made read-only the way
     // a write-protected disk is: a read-only bind mount.
-    Server server("");
+    ListServer server;
     TempDir target;
     const std::string folder = target.path().string();
     writeFile(target / kJarName, "old jar");
@@ -275,7 +246,7 @@ TEST(HeadlessFolder, DefaultTrustedAddressOverHttps) {
 // Kills the real program at many moments of an install over an existing jar:
 // the folder must always hold the old jar or the complete new one.
 TEST(HeadlessFolder, KilledAtAnyMomentLeavesOldOrNewJar) {
-    Server server("");
+    ListServer server;
     TempDir target;
     const std::string oldJar(1 << 20, 'o');
     const std::string newJar = readFile(sampleJarPath());

@@ -8,6 +8,7 @@
 
 #include "install/install_job.h"
 #include "install/install_plan.h"
+#include "support/release_lists.h"
 #include "support/servers.h"
 #include "support/test_support.h"
 
@@ -35,16 +36,6 @@ Release releaseFor(const std::string& base, const std::string& jarPath, std::uin
     return release;
 }
 
-std::string listOf(const std::vector<Release>& releases) {
-    nlohmann::ordered_json downloads = nlohmann::ordered_json::array();
-    for (const Release& r : releases) {
-        downloads.push_back({{"profileId", r.profileId}, {"channel", r.channel}, {"minecraft", r.minecraft},
-                             {"loader", r.loader}, {"version", r.version}, {"fileName", r.fileName},
-                             {"url", r.url}, {"sha256", r.sha256}, {"sizeBytes", r.sizeBytes},
-                             {"sequence", r.sequence}});
-    }
-    return nlohmann::ordered_json{{"schemaVersion", 1}, {"downloads", downloads}}.dump(2) + "\n";
-}
 
 // A server whose list names the given releases, built before it starts so
 // the list can carry the server's own address.
@@ -54,7 +45,7 @@ struct Fixture {
           jarDelay(jarDelay) {}
 
     void serve(const std::vector<Release>& listed) {
-        writeFile(dir / "downloads.json", listOf(listed));
+        writeFile(dir / "downloads.json", test::releaseListOf(listed));
         test::ReleaseServerOptions options;
         options.port = port;
         options.jars = jars;

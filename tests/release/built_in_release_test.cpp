@@ -8,6 +8,7 @@
 
 #include "app/build_settings.h"
 #include "release/built_in_release.h"
+#include "support/release_lists.h"
 #include "release/release.h"
 #include "support/test_support.h"
 
@@ -17,24 +18,6 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 // The release written out the way the release server would list it.
-Json asListEntry(const Release& release) {
-    Json entry{{"profileId", release.profileId},
-               {"channel", release.channel},
-               {"minecraft", release.minecraft},
-               {"loader", release.loader},
-               {"releaseId", release.releaseId},
-               {"version", release.version},
-               {"fileName", release.fileName},
-               {"url", release.url},
-               {"sha256", release.sha256},
-               {"sizeBytes", release.sizeBytes},
-               {"sequence", release.sequence},
-               {"publishedAt", release.publishedAt},
-               {"expiresAt", release.expiresAt},
-               {"requirements", {{release.loader + "Loader", release.loaderRequirement}, {"java", release.javaRequirement}}},
-               {"changelog", {{"en_us", release.changelog}}}};
-    return entry;
-}
 
 TEST(BuiltInRelease, HasItsFixedValues) {
     const Release release = builtInRelease(settings::releaseHost, settings::builtInSha256);
@@ -60,7 +43,7 @@ TEST(BuiltInRelease, HasItsFixedValues) {
 
 TEST(BuiltInRelease, PassesTheReleaseListsEntryChecks) {
     const Release release = builtInRelease(settings::releaseHost, settings::builtInSha256);
-    const Json document{{"schemaVersion", 1}, {"downloads", Json::array({asListEntry(release)})}};
+    const Json document{{"schemaVersion", 1}, {"downloads", Json::array({test::listEntryOf(release)})}};
     const ReleaseSource source = defaultReleaseSource(settings::releaseHost);
     ASSERT_EQ(source.releaseHost, settings::releaseHost);
     std::string error;

@@ -1,5 +1,6 @@
 // ReleaseCheck against the real loopback release server (and its TLS front).
 #include "release/release_check.h"
+#include "support/release_lists.h"
 
 #include <gtest/gtest.h>
 
@@ -69,10 +70,6 @@ json entry(const std::string& base, const std::string& profileId = "halcyon-defa
                 {"loader", "fabric"},     {"version", "1.0.4"},       {"fileName", "halcyon-1.0.4.jar"},
                 {"url", base + "/artifacts/sha256/" + sha + "/halcyon-1.0.4.jar"},
                 {"sha256", sha},          {"sizeBytes", 1000},        {"sequence", 2}};
-}
-
-std::string listOf(std::vector<json> entries) {
-    return json{{"schemaVersion", 1}, {"downloads", json(std::move(entries))}}.dump(2) + "\n";
 }
 
 ReleaseSource loopbackSource(const std::string& listUrl) {
@@ -180,10 +177,10 @@ json onOtherHost(json e) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReleaseCheckList,
     testing::Values(
-        ListCase{"only another profile", listOf({entry("{base}", "halcyon-other"), entry("{base}", "x")}), kNoVersion},
-        ListCase{"only expired entries", listOf({expired(entry("{base}"))}), kNoVersion},
-        ListCase{"only entries from a host that is not trusted", listOf({onOtherHost(entry("{base}"))}), kNoVersion},
-        ListCase{"no entries", listOf({}), kNoVersion},
+        ListCase{"only another profile", test::releaseListText({entry("{base}", "halcyon-other"), entry("{base}", "x")}), kNoVersion},
+        ListCase{"only expired entries", test::releaseListText({expired(entry("{base}"))}), kNoVersion},
+        ListCase{"only entries from a host that is not trusted", test::releaseListText({onOtherHost(entry("{base}"))}), kNoVersion},
+        ListCase{"no entries", test::releaseListText({}), kNoVersion},
         ListCase{"not JSON", "<html>maintenance</html>", "the release list is not valid JSON"},
         ListCase{"unknown schema", R"({"schemaVersion": 2, "downloads": []})",
                  "the release list uses a format this installer does not know (schemaVersion)"},
@@ -228,7 +225,7 @@ TEST_F(ReleaseCheckTest, ListLargerThanOneMebibyteFails) {
     ASSERT_TRUE(server.running());
 
     // A valid list padded with spaces to exactly the limit, then one byte more.
-    std::string document = listOf({entry(server.base())});
+    std::string document = test::releaseListText({entry(server.base())});
     document.append(1048576 - document.size(), ' ');
     test::writeFile(options.list, document);
     {

@@ -19,6 +19,31 @@ JsonEntry sampleEntry(const std::string& base) {
             {"requirements", {{"fabricLoader", ">=0.16.5"}}}};
 }
 
+JsonEntry listEntryOf(const Release& release) {
+    return {{"profileId", release.profileId},
+            {"channel", release.channel},
+            {"minecraft", release.minecraft},
+            {"loader", release.loader},
+            {"releaseId", release.releaseId},
+            {"version", release.version},
+            {"fileName", release.fileName},
+            {"url", release.url},
+            {"sha256", release.sha256},
+            {"sizeBytes", release.sizeBytes},
+            {"sequence", release.sequence},
+            {"publishedAt", release.publishedAt},
+            {"expiresAt", release.expiresAt},
+            {"requirements",
+             {{release.loader + "Loader", release.loaderRequirement}, {"java", release.javaRequirement}}},
+            {"changelog", {{"en_us", release.changelog}}}};
+}
+
+std::string releaseListOf(const std::vector<Release>& releases) {
+    std::vector<JsonEntry> entries;
+    for (const Release& release : releases) entries.push_back(listEntryOf(release));
+    return releaseListText(entries);
+}
+
 std::string releaseListText(const std::vector<JsonEntry>& entries) {
     const nlohmann::ordered_json list = {{"schemaVersion", 1}, {"downloads", entries}};
     return list.dump(2) + "\n";
@@ -35,5 +60,7 @@ ListServer::ListServer(const std::function<std::string(const std::string& base)>
     }
     server = std::make_unique<ReleaseServer>(options);
 }
+
+ListServer::ListServer() : ListServer([](const std::string&) { return std::string(); }) {}
 
 }  // namespace halcyon::test

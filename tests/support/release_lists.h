@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "release/release.h"
 #include "support/servers.h"
 #include "support/test_support.h"
 
@@ -21,8 +22,12 @@ using JsonEntry = nlohmann::ordered_json;
 // ("http://127.0.0.1:<port>").
 JsonEntry sampleEntry(const std::string& base);
 
+// Every field of a release as the list writes it.
+JsonEntry listEntryOf(const Release& release);
+
 // {"schemaVersion": 1, "downloads": [entries...]}
 std::string releaseListText(const std::vector<JsonEntry>& entries);
+std::string releaseListOf(const std::vector<Release>& releases);
 
 // A release server on a port chosen up front, so that its list can name it.
 class ListServer {
@@ -30,6 +35,7 @@ public:
     // makeList gets the server's base address; an empty list means the default one.
     explicit ListServer(const std::function<std::string(const std::string& base)>& makeList,
                         std::uint16_t port = freeLoopbackPort());
+    ListServer();  // the server's default list
 
     bool running() const { return server->running(); }
     std::string base() const { return "http://127.0.0.1:" + std::to_string(port); }
