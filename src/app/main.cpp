@@ -7,7 +7,7 @@
 #include "app/build_settings.h"
 #include "app/command_line.h"
 #include "app/headless_install.h"
-#include "host/window_probe.h"
+#include "app/window_mode.h"
 #include "net/http.h"
 
 using namespace halcyon;
@@ -26,7 +26,5 @@ int main(int argc, char** argv) {
     net::setUserAgent(installerUserAgent());
 
     if (!commandLine.installTo.empty()) return runHeadlessInstall(commandLine);
-    SDL_Log("The %s is not available in this build yet (%s).", screenshotMode ? "screenshot mode" : "window",
-            windowLibraryVersions().c_str());
-    return 1;
+    return runWindowMode(commandLine, screenshotMode);
 }
