@@ -16,12 +16,15 @@ bool isContinuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0
 template <typename Visit>
 void forEachCharacter(const TextStyle& style, std::string_view text, Visit visit) {
     ImFontBaked* baked = style.font->font->GetFontBaked(style.pixelSize());
+    // The baked size can differ from the size asked for; scale its advances as
+    // AddText and CalcTextSizeA do, so tracked and plain text agree.
+    const float scale = baked->Size > 0 ? style.pixelSize() / baked->Size : 1.0f;
     const char* at = text.data();
     const char* end = text.data() + text.size();
     while (at < end) {
         unsigned int c = 0;
         const int length = std::max(ImTextCharFromUtf8(&c, at, end), 1);
-        visit(at, at + length, baked->GetCharAdvance(static_cast<ImWchar>(c)));
+        visit(at, at + length, baked->GetCharAdvance(static_cast<ImWchar>(c)) * scale);
         at += length;
     }
 }
