@@ -100,7 +100,8 @@ public:
 std::string xdotool(const std::string& display, std::initializer_list<const char*> args) {
     std::vector<std::string> argv = {"/usr/bin/xdotool"};
     for (const char* arg : args) argv.emplace_back(arg);
-    const ProcessResult result = runProcess(argv, std::chrono::seconds(20), {"DISPLAY=" + display});
+    // Generous: a machine without a font cache builds one at the program's first start.
+    const ProcessResult result = runProcess(argv, std::chrono::seconds(180), {"DISPLAY=" + display});
     EXPECT_EQ(result.exitCode, 0) << result.err;
     return result.out;
 }
