@@ -19,17 +19,7 @@ const std::uint32_t kCopper = rgbOf(Palette::Copper);
 const std::uint32_t kAmber = rgbOf(Palette::Amber);
 const std::uint32_t kGreen = rgbOf(Palette::Green);
 
-class Drawing : public testing::Test {
-protected:
-    static void SetUpTestSuite() { host = offscreenHost().release(); }
-    static void TearDownTestSuite() {
-        delete host;
-        host = nullptr;
-    }
-    void SetUp() override { ASSERT_TRUE(host); }
-    static Host* host;
-};
-Host* Drawing::host = nullptr;
+using Drawing = OffscreenSuite;
 
 TEST_F(Drawing, BorderIsFourRectanglesInsideTheRectangle) {
     const Picture p = renderPicture(*host, [](const UiContext& ui) {

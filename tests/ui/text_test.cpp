@@ -8,19 +8,12 @@
 namespace halcyon::test {
 namespace {
 
-class Text : public testing::Test {
+class Text : public OffscreenSuite {
 protected:
-    static void SetUpTestSuite() { host = offscreenHost().release(); }
-    static void TearDownTestSuite() {
-        delete host;
-        host = nullptr;
-    }
     static TextStyle style(FontFace face, float size, float tracking = 0) {
         return TextStyle{&host->uiAssets().fonts[face], size, tracking, Palette::Text};
     }
-    static Host* host;
 };
-Host* Text::host = nullptr;
 
 bool validUtf8(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
@@ -36,7 +29,6 @@ bool validUtf8(std::string_view text) {
 
 TEST_F(Text, TrackingAddsOneStepBetweenEachPairOfCharacters) {
     for (FontFace face : {NotoBold, PixelMedium}) {
-        ASSERT_TRUE(host);
         EXPECT_EQ(measureText(style(face, 12), ""), 0);
         EXPECT_EQ(measureText(style(face, 12, 0.08f), ""), 0);
         // n characters: n - 1 steps of tracking x size; a byte that does not decode counts as one.
@@ -65,7 +57,6 @@ class Wrap : public Text, public testing::WithParamInterface<WrapCase> {};
 
 TEST_P(Wrap, BreaksAtSpacesAndNewlines) {
     const WrapCase& c = GetParam();
-    ASSERT_TRUE(host);
     const TextStyle body = style(NotoRegular, 14);
     const float width = c.widthOf.empty() ? 10000.0f : measureText(body, c.widthOf);
     const std::vector<std::string_view> lines = wrapLines(body, c.text, width);
@@ -102,7 +93,6 @@ class Fit : public Text, public testing::WithParamInterface<FitCase> {};
 
 TEST_P(Fit, ShortensInTheMiddle) {
     const FitCase& c = GetParam();
-    ASSERT_TRUE(host);
     const TextStyle body = style(NotoRegular, 14);
     EXPECT_EQ(fitMiddle(body, c.text, measureText(body, c.widthOf) + c.extra), c.result);
 }
@@ -119,7 +109,6 @@ INSTANTIATE_TEST_SUITE_P(
                     FitCase{"nothing fits", "abcdefgh", "", 0, "\xE2\x80\xA6"}));
 
 TEST_F(Text, FitMiddleNeverCutsACharacterAtAnyWidth) {
-    ASSERT_TRUE(host);
     const TextStyle body = style(NotoBold, 13);
     const std::string path = "/home/Gr\xC3\xBC\xC3\x9F" "e/\xE8\xB7\xAF\xE5\xBE\x84/mods \xE2\x80\x94 \xF0\x9F\x98\x80 end";
     const float full = measureText(body, path);

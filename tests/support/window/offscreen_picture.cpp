@@ -32,6 +32,15 @@ std::unique_ptr<Host> offscreenHost(std::int32_t width, std::int32_t height, flo
     return host;
 }
 
+Host* OffscreenSuite::host = nullptr;
+
+void OffscreenSuite::SetUpTestSuite() { host = offscreenHost().release(); }
+
+void OffscreenSuite::TearDownTestSuite() {
+    delete host;
+    host = nullptr;
+}
+
 std::uint32_t Picture::rgb(int x, int y) const {
     const unsigned char* p = &rgba[(std::size_t(y) * width + x) * 4];
     return std::uint32_t(p[0]) << 16 | std::uint32_t(p[1]) << 8 | p[2];

@@ -9,12 +9,23 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "host/host.h"
 #include "ui/ui_context.h"
 
 namespace halcyon::test {
 
 std::unique_ptr<Host> offscreenHost(std::int32_t width = 1000, std::int32_t height = 640, float scale = 1.0f);
+
+// One offscreen host, 1000 x 640 at scale 1, shared by a whole test suite.
+class OffscreenSuite : public testing::Test {
+protected:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+    void SetUp() override { ASSERT_TRUE(host); }
+    static Host* host;
+};
 
 struct Picture {
     int width = 0;
