@@ -3,11 +3,9 @@
 
 #include <imgui.h>
 
-namespace halcyon {
+#include "ui/rect.h"
 
-struct Rect {
-    float x0, y0, x1, y1;
-};
+namespace halcyon {
 
 // Four rectangles inside rect, thickness t.
 void drawBorder(ImDrawList* draw, Rect rect, ImU32 color, float thickness);

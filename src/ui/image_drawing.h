@@ -4,7 +4,7 @@
 #include <imgui.h>
 
 #include "host/texture_image.h"
-#include "ui/borders.h"
+#include "ui/rect.h"
 
 namespace halcyon {
 
