@@ -1,5 +1,7 @@
-// Renders a 16 x 16 cell design (assets/logo.txt) into a 256 x 256 PNG and a
-// C++ source that embeds it. Build-time tool.
+// Renders the 16 x 16 cell product mark (assets/logo.txt) into a 256 x 256 PNG
+// and a C++ source that embeds it, and writes the cells and their colours as a
+// second source, so that the window icon and the mark drawn in the window come
+// from the same design. Build-time tool.
 #include <stb_image_write.h>
 
 #include <cstdio>
@@ -15,6 +17,7 @@ namespace {
 constexpr int kCells = 16;
 constexpr int kCellPixels = 16;
 constexpr int kSize = kCells * kCellPixels;
+constexpr char kFieldLetter = 's';  // what any letter without a colour of its own shows
 
 void appendBytes(void* context, void* data, int size) {
     auto* out = static_cast<std::string*>(context);
@@ -29,7 +32,7 @@ int fail(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) return fail("usage: make_logo DESIGN PNG_OUT CPP_OUT");
+    if (argc != 5) return fail("usage: make_logo DESIGN PNG_OUT CPP_OUT MARK_CPP_OUT");
     std::ifstream in(argv[1]);
     if (!in) return fail(std::string("cannot read ") + argv[1]);
 
@@ -52,7 +55,6 @@ int main(int argc, char** argv) {
         if (row.size() != kCells) return fail("every row must have 16 cells");
         for (int x = 0; x < kSize; ++x) {
             const char cell = row[x / kCellPixels];
-            if (cell == '.') continue;
             const auto colour = palette.find(cell);
             if (colour == palette.end()) return fail(std::string("no colour for ") + cell);
             unsigned char* p = &pixels[(y * kSize + x) * 4];
@@ -78,5 +80,25 @@ int main(int argc, char** argv) {
     cpp << "\n};\nconst std::size_t logoPngSize = sizeof(logoPng);\n\n}  // namespace halcyon::assets\n";
     std::ofstream out(argv[3]);
     out << cpp.str();
-    return out ? 0 : fail("cannot write the source");
+    if (!out) return fail("cannot write the source");
+
+    std::ostringstream mark;
+    mark << "// Generated from assets/logo.txt by make_logo.\n"
+            "#include \"host/product_mark.h\"\n\nnamespace halcyon {\n\n"
+            "const char* const productMarkRows[kProductMarkCells] = {\n";
+    for (const std::string& row : rows) mark << "    \"" << row << "\",\n";
+    mark << "};\n\nstd::uint32_t productMarkColor(char letter) {\n    switch (letter) {\n";
+    for (const auto& [letter, colour] : palette) {
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "0x%06X", colour);
+        mark << "        case '" << letter << "': return " << hex << ";\n";
+    }
+    const auto field = palette.find(kFieldLetter);
+    if (field == palette.end()) return fail("the design names no field colour");
+    char fieldHex[16];
+    std::snprintf(fieldHex, sizeof fieldHex, "0x%06X", field->second);
+    mark << "        default: return " << fieldHex << ";\n    }\n}\n\n}  // namespace halcyon\n";
+    std::ofstream markOut(argv[4]);
+    markOut << mark.str();
+    return markOut ? 0 : fail("cannot write the mark source");
 }

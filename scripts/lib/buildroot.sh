@@ -15,7 +15,7 @@ HALCYON_PACKAGES=(
   libfontconfig-dev libgtest-dev libgmock-dev libbenchmark-dev
   cmake ninja-build g++ pkgconf
   python3 nginx-light openssl ca-certificates unzip time curl procps
-  xvfb xauth xdotool fonts-noto-core fonts-noto-extra python3-fonttools
+  xvfb xauth xdotool fonts-noto-core fonts-noto-extra python3-fonttools fontconfig
 )
 
 # Host folders the installer must see at their real paths, so that it finds

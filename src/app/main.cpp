@@ -1,13 +1,12 @@
 // Program entry: parse the command line, set the metadata and the user agent,
 // then run exactly one mode.
-#include <SDL3/SDL.h>
-#include <SDL3/SDL_main.h>
-
 #include "app/app_config.h"
 #include "app/build_settings.h"
 #include "app/command_line.h"
 #include "app/headless_install.h"
-#include "host/window_probe.h"
+#include "app/window_mode.h"
+#include "host/program_entry.h"
+#include "host/program_services.h"
 #include "net/http.h"
 
 using namespace halcyon;
@@ -16,17 +15,15 @@ int main(int argc, char** argv) {
     CommandLine commandLine;
     const std::string refusal = parseCommandLine(argc, argv, commandLine);
     if (!refusal.empty()) {
-        SDL_Log("%s", refusal.c_str());
+        logLine(refusal);
         return 2;
     }
     const bool screenshotMode = !commandLine.screenshot.empty();
 
-    SDL_SetAppMetadata("HALCYON Installer", kInstallerVersion, settings::appId);
+    setProgramMetadata("HALCYON Installer", kInstallerVersion, settings::appId);
     net::initialize();
     net::setUserAgent(installerUserAgent());
 
     if (!commandLine.installTo.empty()) return runHeadlessInstall(commandLine);
-    SDL_Log("The %s is not available in this build yet (%s).", screenshotMode ? "screenshot mode" : "window",
-            windowLibraryVersions().c_str());
-    return 1;
+    return runWindowMode(commandLine, screenshotMode);
 }

@@ -12,6 +12,7 @@ struct EntryCase {
     std::vector<std::string> args;
     int exitCode;
     std::string lastErrorLine;
+    bool linePrefix = false;  // the line goes on with a library's own words
 };
 
 void PrintTo(const EntryCase& c, std::ostream* out) { *out << c.label; }
@@ -29,8 +30,7 @@ TEST_P(ProgramEntry, EndsWithTheRightCodeAndLine) {
     std::string err = result.err;
     if (!err.empty() && err.back() == '\n') err.pop_back();
     const std::string last = err.substr(err.rfind('\n') + 1);
-    // The library versions at the end of the placeholder lines change with the packages.
-    if (c.lastErrorLine.ends_with("(SDL ")) {
+    if (c.linePrefix) {
         EXPECT_TRUE(last.starts_with(c.lastErrorLine)) << last;
     } else {
         EXPECT_EQ(last, c.lastErrorLine);
@@ -45,10 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"refused beside an install",
                   {"--install-to", "folder", "--folder", "/tmp/x", "--scale", "9"}, 2, "--scale expects 0.5 to 4"},
         EntryCase{"refused beside a screenshot", {"--screenshot", "/tmp/x.png", "--bogus"}, 2, "unknown argument: --bogus"},
-        EntryCase{"window not built yet", {}, 1,
-                  "The window is not available in this build yet (SDL "},
-        EntryCase{"screenshot not built yet", {"--screenshot", "/tmp/x.png"}, 1,
-                  "The screenshot mode is not available in this build yet (SDL "}));
+        // Without any display the window cannot open; the message box cannot show either.
+        EntryCase{"window without a display", {}, 1, "Cannot start: SDL_Init: ", true}));
 
 // The headless install comes first: screenshot options beside it are ignored.
 TEST(ProgramEntryHeadless, InstallWinsOverScreenshot) {

@@ -1,0 +1,155 @@
+// Host creation, the interface scale and destruction.
+#include "host/host.h"
+
+#include <SDL3/SDL.h>
+#include <imgui.h>
+#include <imgui_impl_sdl3.h>
+#include <imgui_impl_sdlrenderer3.h>
+
+#include <cmath>
+
+#include "host/asset_bytes.h"
+#include "host/fonts.h"
+#include "host/window_icon.h"
+
+namespace halcyon {
+
+std::unique_ptr<Host> Host::create(const HostConfig& config, std::string& error) {
+    std::unique_ptr<Host> host(new Host());
+    if (!host->start(config, error)) return nullptr;  // the partly built host is torn down here
+    return host;
+}
+
+bool Host::start(const HostConfig& config, std::string& error) {
+    baseWidth = config.width;
+    baseHeight = config.height;
+    offscreen = config.offscreen;
+    scaleOverride = config.scale;
+    if (offscreen) {
+        SDL_SetHint("SDL_VIDEO_DRIVER", "offscreen");
+        SDL_SetHint("SDL_RENDER_DRIVER", "software");
+    }
+    if (!SDL_Init(SDL_INIT_VIDEO)) {
+        error = std::string("SDL_Init: ") + SDL_GetError();
+        return false;
+    }
+    sdlStarted = true;
+    folderEvent = SDL_RegisterEvents(1);
+
+    window = SDL_CreateWindow("HALCYON Installer", baseWidth, baseHeight,
+                              SDL_WINDOW_HIGH_PIXEL_DENSITY | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+    if (!window) {
+        error = std::string("SDL_CreateWindow: ") + SDL_GetError();
+        return false;
+    }
+    renderer = SDL_CreateRenderer(window, nullptr);
+    if (!renderer) {
+        error = std::string("SDL_CreateRenderer: ") + SDL_GetError();
+        return false;
+    }
+    SDL_SetRenderVSync(renderer, 1);
+    applyScale(true);
+    SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    setWindowIcon(window);
+
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    imguiCreated = true;
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // the window never writes to disk
+    io.LogFilename = nullptr;
+    io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
+    ImGui::StyleColorsDark();
+    ImGuiStyle& style = ImGui::GetStyle();
+    style.WindowPadding = ImVec2(0, 0);
+    style.WindowRounding = 0;
+    style.WindowBorderSize = 0;
+    style.Colors[ImGuiCol_NavCursor] = ImVec4(0, 0, 0, 0);  // the interface draws its own focus ring
+
+    platformBackend = ImGui_ImplSDL3_InitForSDLRenderer(window, renderer);
+    rendererBackend = platformBackend && ImGui_ImplSDLRenderer3_Init(renderer);
+    if (!rendererBackend) {
+        error = "Dear ImGui backend initialisation failed";
+        return false;
+    }
+    if (!loadFonts(fonts, error)) return false;
+    loadPictures();
+
+    assets.fonts = fonts;
+    assets.artwork1 = &artwork1;
+    assets.artwork2 = &artwork2;
+    for (int kind = 0; kind < kLauncherKindCount - 1; ++kind)
+        for (int size = 0; size < kIconSizeCount; ++size) assets.icons[kind][size] = &icons[kind][size];
+
+    SDL_ShowWindow(window);
+    return true;
+}
+
+void Host::loadPictures() {
+    // Not fatal: a missing picture stays empty and the interface draws around it.
+    std::string error;
+    artwork1 = loadImage(renderer, assets::artwork1.data, assets::artwork1.size, error);
+    artwork2 = loadImage(renderer, assets::artwork2.data, assets::artwork2.size, error);
+    for (int kind = 0; kind < assets::kIconLaunchers; ++kind)
+        for (int size = 0; size < assets::kIconSizes; ++size) {
+            const assets::AssetBytes& bytes = assets::launcherIcons[kind * assets::kIconSizes + size];
+            icons[kind][size] = loadImage(renderer, bytes.data, bytes.size, error);
+        }
+    if (!error.empty()) SDL_Log("Artwork: %s", error.c_str());
+}
+
+Host::~Host() {
+    if (watching) SDL_RemoveEventWatch(&Host::liveResizeWatch, this);
+    if (imguiCreated) {
+        if (rendererBackend) ImGui_ImplSDLRenderer3_Shutdown();
+        if (platformBackend) ImGui_ImplSDL3_Shutdown();
+        ImGui::DestroyContext();
+    }
+    artwork1 = {};
+    artwork2 = {};
+    for (auto& kind : icons)
+        for (TextureImage& icon : kind) icon = {};
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    if (sdlStarted) {
+        // Folder answers still queued own their texts.
+        SDL_Event event;
+        while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, folderEvent, folderEvent) > 0) SDL_free(event.user.data1);
+        SDL_Quit();
+    }
+}
+
+double Host::now() const { return static_cast<double>(SDL_GetTicksNS()) / 1e9; }
+
+bool Host::isMinimized() const { return (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) != 0; }
+
+DisplayFacts Host::displayFacts() const {
+    DisplayFacts facts;
+    facts.displayScale = SDL_GetWindowDisplayScale(window);
+    facts.pixelDensity = SDL_GetWindowPixelDensity(window);
+    SDL_Rect usable;
+    const SDL_DisplayID display = SDL_GetDisplayForWindow(window);
+    if (display != 0 && SDL_GetDisplayUsableBounds(display, &usable)) {
+        facts.usableKnown = true;
+        facts.usableWidth = usable.w;
+        facts.usableHeight = usable.h;
+    }
+    return facts;
+}
+
+float Host::uiScale() const { return interfaceScale(scaleOverride, offscreen, displayFacts()); }
+
+void Host::applyScale(bool force) {
+    const DisplayFacts facts = displayFacts();
+    const float s = interfaceScale(scaleOverride, offscreen, facts);
+    if (!force && std::fabs(s - appliedScale) < 0.01f) return;
+    int currentWidth = 0, currentHeight = 0;
+    SDL_GetWindowSize(window, &currentWidth, &currentHeight);
+    const WindowSize size =
+        scaledWindowSize(s, force, baseWidth, baseHeight, currentWidth, currentHeight, appliedScale, offscreen, facts);
+    SDL_SetWindowMinimumSize(window, size.minWidth, size.minHeight);
+    SDL_SetWindowSize(window, size.width, size.height);
+    appliedScale = s;
+}
+
+}  // namespace halcyon

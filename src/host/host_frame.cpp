@@ -1,0 +1,78 @@
+// Rendering a frame, the window-mode frame loop and the live-resize redraw.
+#include <SDL3/SDL.h>
+#include <imgui.h>
+#include <imgui_impl_sdl3.h>
+#include <imgui_impl_sdlrenderer3.h>
+
+#include "host/host.h"
+
+namespace halcyon {
+
+bool Host::renderFrame(FrameClient& client, double time, const std::string& screenshotPath) {
+    rendering = true;
+    ImGui_ImplSDLRenderer3_NewFrame();
+    ImGui_ImplSDL3_NewFrame();
+    ImGui::NewFrame();
+
+    const ImGuiViewport* viewport = ImGui::GetMainViewport();
+    ImGui::SetNextWindowPos(viewport->Pos);
+    ImGui::SetNextWindowSize(viewport->Size);
+    const ImGuiWindowFlags flags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
+                                   ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse |
+                                   ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoBackground |
+                                   ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus;
+    ImGui::Begin("##installer", nullptr, flags);
+    client.drawFrame(viewport->Pos, ImVec2(viewport->Pos.x + viewport->Size.x, viewport->Pos.y + viewport->Size.y),
+                     uiScale(), time);
+    ImGui::End();
+    ImGui::Render();
+
+    const ImGuiIO& io = ImGui::GetIO();
+    SDL_SetRenderScale(renderer, io.DisplayFramebufferScale.x, io.DisplayFramebufferScale.y);
+    SDL_SetRenderDrawColor(renderer, 23, 22, 21, 255);
+    SDL_RenderClear(renderer);
+    ImGui_ImplSDLRenderer3_RenderDrawData(ImGui::GetDrawData(), renderer);
+
+    bool saved = true;
+    if (!screenshotPath.empty()) {
+        SDL_Surface* frame = SDL_RenderReadPixels(renderer, nullptr);
+        saved = frame && SDL_SavePNG(frame, screenshotPath.c_str());
+        if (!saved) SDL_Log("Screenshot failed: %s", SDL_GetError());
+        SDL_DestroySurface(frame);
+    }
+    SDL_RenderPresent(renderer);
+    rendering = false;
+    return saved;
+}
+
+void Host::runFrameLoop(FrameClient& client) {
+    int eager = 3;  // frames still to draw without waiting, after any input
+    while (!quitRequested) {
+        const bool minimized = isMinimized();
+        const bool wait = eager > 0 ? minimized : (client.needsFrames(now()) ? minimized : true);
+        if (pumpEvents(wait)) eager = 3;
+        if (quitRequested) break;
+        if (isMinimized()) continue;  // nothing is drawn while minimized
+        for (const std::string& folder : takeChosenFolders()) client.onFolderChosen(folder);
+        for (const std::string& message : takeFolderDialogErrors()) client.onFolderDialogFailed(message);
+        renderFrame(client, now(), {});
+        if (eager > 0) --eager;
+    }
+}
+
+bool Host::liveResizeWatch(void* userdata, SDL_Event* event) {
+    auto* host = static_cast<Host*>(userdata);
+    // data1 == 1 marks an expose while the user drags an edge and the loop is held up.
+    if (event->type == SDL_EVENT_WINDOW_EXPOSED && event->window.data1 == 1 && host->liveResizeClient &&
+        !host->rendering)
+        host->renderFrame(*host->liveResizeClient, host->now(), {});
+    return true;
+}
+
+void Host::watchLiveResize(FrameClient& client) {
+    if (offscreen || watching) return;
+    liveResizeClient = &client;
+    watching = SDL_AddEventWatch(&Host::liveResizeWatch, this);
+}
+
+}  // namespace halcyon

@@ -1,0 +1,31 @@
+// What the host loads at start and lends the interface for the whole run:
+// the five fonts, the two artwork pictures and the launcher icons.
+#pragma once
+
+#include "host/texture_image.h"
+#include "launchers/launcher_kind.h"
+
+struct ImFont;
+
+namespace halcyon {
+
+// The font table's slots, in table order.
+enum FontFace : int { PixelRegular, PixelMedium, NotoRegular, NotoBold, NotoExtraBold };
+inline constexpr int kFontCount = 5;
+
+struct FontSlot {
+    ImFont* font = nullptr;  // loaded without a fixed size
+    float sizeFactor = 1.0f; // ImGui pixel size = sizeFactor x style size
+};
+
+inline constexpr int kIconSizeCount = 3;  // 32, 64 and 128 pixels wide
+
+struct UiAssets {
+    const FontSlot* fonts = nullptr;  // kFontCount slots
+    const TextureImage* artwork1 = nullptr;
+    const TextureImage* artwork2 = nullptr;
+    // LauncherKind order; within a kind 32, 64, 128. OtherFolder has none.
+    const TextureImage* icons[kLauncherKindCount][kIconSizeCount] = {};
+};
+
+}  // namespace halcyon

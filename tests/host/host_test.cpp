@@ -1,0 +1,150 @@
+// The host on SDL's offscreen driver: what it loads, the frames it saves, and
+// how its frame loop hands over folder answers and ends.
+#include <SDL3/SDL.h>
+#include <gtest/gtest.h>
+
+#include "support/test_support.h"
+#include "support/window/offscreen_picture.h"
+
+namespace halcyon::test {
+namespace {
+
+constexpr std::uint32_t kBase = 0x171615;
+
+TEST(Host, LendsEveryFontPictureAndIcon) {
+    const std::unique_ptr<Host> host = offscreenHost();
+    ASSERT_TRUE(host);
+    const UiAssets& assets = host->uiAssets();
+    ASSERT_NE(assets.fonts, nullptr);
+    const float factors[kFontCount] = {1.2f, 1.2f, 1.362f, 1.362f, 1.362f};
+    for (int i = 0; i < kFontCount; ++i) {
+        EXPECT_NE(assets.fonts[i].font, nullptr) << i;
+        EXPECT_FLOAT_EQ(assets.fonts[i].sizeFactor, factors[i]) << i;
+    }
+    ASSERT_TRUE(assets.artwork1 && assets.artwork1->texture);
+    EXPECT_EQ(assets.artwork1->width, 1920);
+    EXPECT_EQ(assets.artwork1->height, 960);
+    ASSERT_TRUE(assets.artwork2 && assets.artwork2->texture);
+    EXPECT_EQ(assets.artwork2->width, 1920);
+    EXPECT_EQ(assets.artwork2->height, 900);
+    for (int kind = 0; kind < kLauncherKindCount; ++kind) {
+        for (int size = 0; size < kIconSizeCount; ++size) {
+            const TextureImage* icon = assets.icons[kind][size];
+            if (kind == int(LauncherKind::OtherFolder)) {
+                EXPECT_EQ(icon, nullptr);
+                continue;
+            }
+            ASSERT_TRUE(icon && icon->texture) << kind << " " << size;
+            EXPECT_EQ(icon->width, 32 << size);
+            EXPECT_EQ(icon->height, 32 << size);
+        }
+    }
+    // Nothing is ever written to disk by Dear ImGui.
+    EXPECT_EQ(ImGui::GetIO().IniFilename, nullptr);
+    EXPECT_EQ(ImGui::GetIO().LogFilename, nullptr);
+}
+
+TEST(Host, SavesTheWholeFrameAtItsPixelSize) {
+    for (const float scale : {1.0f, 2.0f}) {
+        const std::unique_ptr<Host> host = offscreenHost(1000, 640, scale);
+        ASSERT_TRUE(host);
+        const Picture picture = renderPicture(*host, [](const UiContext&) {});
+        EXPECT_EQ(picture.width, int(1000 * scale));
+        EXPECT_EQ(picture.height, int(640 * scale));
+        EXPECT_EQ(picture.count(0, 0, picture.width, picture.height, kBase), picture.width * picture.height);
+    }
+}
+
+TEST(Host, ReportsAScreenshotItCannotWrite) {
+    const std::unique_ptr<Host> host = offscreenHost();
+    ASSERT_TRUE(host);
+    struct Nothing final : FrameClient {
+        bool needsFrames(double) override { return false; }
+        void onFolderChosen(const std::string&) override {}
+        void onFolderDialogFailed(const std::string&) override {}
+        void drawFrame(ImVec2, ImVec2, float, double) override {}
+    } frame;
+    TempDir dir;
+    EXPECT_FALSE(host->renderFrame(frame, host->now(), (dir / "missing" / "shot.png").string()));
+    EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
+    // The next frame is unaffected.
+    EXPECT_TRUE(host->renderFrame(frame, host->now(), (dir / "shot.png").string()));
+}
+
+// Records what the loop hands over, and quits after a number of frames.
+class Recorder final : public FrameClient {
+public:
+    Recorder(Host& host, int quitAfter) : host(host), quitAfter(quitAfter) {}
+    bool needsFrames(double) override {
+        asked.push_back(frames);
+        return false;
+    }
+    void onFolderChosen(const std::string& path) override { events.push_back("chosen " + path); }
+    void onFolderDialogFailed(const std::string& message) override { events.push_back("failed " + message); }
+    void drawFrame(ImVec2, ImVec2, float, double) override {
+        events.push_back("frame");
+        if (++frames == quitAfter) host.requestQuit();
+    }
+
+    Host& host;
+    int quitAfter;
+    int frames = 0;
+    std::vector<int> asked;  // frames drawn before each needsFrames question
+    std::vector<std::string> events;
+};
+
+void pushFolderAnswer(const Host& host, const char* text, bool failed) {
+    SDL_Event event;
+    SDL_zero(event);
+    event.type = host.folderEventType();
+    event.user.data1 = SDL_strdup(text);
+    event.user.data2 = failed ? event.user.data1 : nullptr;
+    ASSERT_TRUE(SDL_PushEvent(&event));
+}
+
+TEST(HostFrameLoop, HandsFolderAnswersOverInOrderBeforeTheFrame) {
+    const std::unique_ptr<Host> host = offscreenHost();
+    ASSERT_TRUE(host);
+    pushFolderAnswer(*host, "/home/player/mods", false);
+    pushFolderAnswer(*host, "no folder dialog is available", true);
+    pushFolderAnswer(*host, "/tmp/other", false);
+    Recorder recorder(*host, 1);
+    host->runFrameLoop(recorder);
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"chosen /home/player/mods", "chosen /tmp/other",
+                                                         "failed no folder dialog is available", "frame"}));
+    EXPECT_TRUE(host->takeChosenFolders().empty());
+    EXPECT_TRUE(host->takeFolderDialogErrors().empty());
+}
+
+TEST(HostFrameLoop, DrawsThreeFramesBeforeAskingWhetherAnythingMoves) {
+    const std::unique_ptr<Host> host = offscreenHost();
+    ASSERT_TRUE(host);
+    Recorder recorder(*host, 4);
+    host->runFrameLoop(recorder);
+    ASSERT_FALSE(recorder.asked.empty());
+    EXPECT_EQ(recorder.asked.front(), 3);
+}
+
+TEST(HostFrameLoop, EndsOnTheSystemsQuitWithoutDrawing) {
+    const std::unique_ptr<Host> host = offscreenHost();
+    ASSERT_TRUE(host);
+    SDL_Event quit;
+    SDL_zero(quit);
+    quit.type = SDL_EVENT_QUIT;
+    ASSERT_TRUE(SDL_PushEvent(&quit));
+    Recorder recorder(*host, 100);
+    host->runFrameLoop(recorder);
+    EXPECT_EQ(recorder.frames, 0);
+    EXPECT_TRUE(host->quitIsRequested());
+}
+
+TEST(HostFrameLoop, AnswersLeftInTheQueueAreReleasedWithTheHost) {
+    // Run under a leak checker this shows the texts are freed; here it must simply not crash.
+    std::unique_ptr<Host> host = offscreenHost();
+    ASSERT_TRUE(host);
+    pushFolderAnswer(*host, "/never/read", false);
+    host.reset();
+}
+
+}  // namespace
+}  // namespace halcyon::test
