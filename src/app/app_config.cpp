@@ -32,6 +32,7 @@ std::string installerUserAgent() {
 
 AppConfig makeAppConfig(const CommandLine& commandLine, bool previewOnly, const std::string& downloadsFolder) {
     AppConfig config;
+    config.installerVersion = kInstallerVersion;
     config.releaseSource = defaultReleaseSource(settings::releaseHost);
     config.home = commandLine.home;
     config.previewOnly = previewOnly;
@@ -44,6 +45,7 @@ AppConfig makeAppConfig(const CommandLine& commandLine, bool previewOnly, const 
     }
     config.downloadsFolder = trimFolderSlashes(downloadsFolder);
     config.fabricMeta = settings::fabricMeta;
+    config.builtInSha256 = settings::builtInSha256;
     config.profileIconDataUrl = "data:image/png;base64," + base64Encode(assets::logoPng, assets::logoPngSize);
     return config;
 }

@@ -1,24 +1,13 @@
-// Settings of one run of the program, made once from the command line.
+// Making the run's settings from the command line and the build's settings.
 #pragma once
 
 #include <string>
 
 #include "app/command_line.h"
 #include "app/version.h"
-#include "release/release.h"
+#include "ui/app_config.h"
 
 namespace halcyon {
-
-struct AppConfig {
-    std::string installerVersion = kInstallerVersion;
-    std::string home;
-    bool previewOnly = false;
-    ReleaseSource releaseSource;
-    std::string updateUrl;
-    std::string downloadsFolder;
-    std::string profileIconDataUrl;
-    std::string fabricMeta;  // Fabric meta service base address
-};
 
 // downloadsFolder: the user's Downloads folder as the window's platform
 // layer knows it, "" when there is none (the headless mode needs none).

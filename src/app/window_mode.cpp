@@ -1,19 +1,53 @@
 #include "app/window_mode.h"
 
+#include "app/app_config.h"
+#include "app/apply_command_line.h"
 #include "host/host.h"
 #include "host/program_services.h"
+#include "host/scripted_keys.h"
+#include "host/user_folders.h"
+#include "ui/app.h"
+#include "ui/window_frame.h"
 
 namespace halcyon {
 namespace {
 
-// Until the screens exist the window shows only its background.
-class EmptyFrame final : public FrameClient {
+// What the host's frame loop asks, answered by the App and the window frame.
+class AppFrame final : public FrameClient {
 public:
-    bool needsFrames(double) override { return false; }
-    void onFolderChosen(const std::string&) override {}
-    void onFolderDialogFailed(const std::string&) override {}
-    void drawFrame(ImVec2, ImVec2, float, double) override {}
+    explicit AppFrame(App& app) : app(app) {}
+    bool needsFrames(double now) override { return app.needsFrames(now); }
+    void onFolderChosen(const std::string& path) override { app.onFolderChosen(path); }
+    void onFolderDialogFailed(const std::string& message) override { app.onFolderDialogFailed(message); }
+    void drawFrame(ImVec2 windowMin, ImVec2 windowMax, float scale, double now) override {
+        halcyon::drawFrame(app, Rect{windowMin.x, windowMin.y, windowMax.x, windowMax.y}, scale, now);
+    }
+
+private:
+    App& app;
 };
+
+// One pass at one frozen moment: three frames, each scripted key pressed in
+// one frame and released in the next, then the frame that is saved.
+int takeScreenshot(Host& host, App& app, const CommandLine& commandLine) {
+    AppFrame frame(app);
+    applyCommandLine(app, commandLine, host.now());
+    const double t = host.now();
+    for (int i = 0; i < 3; ++i) host.renderFrame(frame, t, {});
+    for (const ScriptedKey& key : commandLine.keys) {
+        feedScriptedKey(key.key, key.shift, true);
+        host.renderFrame(frame, t, {});
+        feedScriptedKey(key.key, key.shift, false);
+        host.renderFrame(frame, t, {});
+    }
+    if (!host.renderFrame(frame, t, commandLine.screenshot)) return 1;
+    const std::string showing = app.screenName();
+    if (!commandLine.expect.empty() && commandLine.expect != showing) {
+        logLine("Expected the " + commandLine.expect + " screen, but " + showing + " is showing");
+        return 3;
+    }
+    return 0;
+}
 
 }  // namespace
 
@@ -24,20 +58,23 @@ int runWindowMode(const CommandLine& commandLine, bool screenshotMode) {
     if (!host) {
         logLine("Cannot start: " + error);
         // Nobody is there to close a box in screenshot mode.
-        if (!screenshotMode)
-            showErrorBox("HALCYON Installer", "The installer could not start.\n\n" + error);
+        if (!screenshotMode) showErrorBox("HALCYON Installer", "The installer could not start.\n\n" + error);
         return 1;
     }
-    EmptyFrame frame;
-    if (screenshotMode) {
-        // Every frame at one moment, so the picture is the same on every run.
-        const double t = host->now();
-        for (int i = 0; i < 3; ++i) host->renderFrame(frame, t, {});
-        return host->renderFrame(frame, t, commandLine.screenshot) ? 0 : 1;
+    int result = 0;
+    {
+        // The App goes first: its runs and release check stop while the host still exists.
+        App app(*host, host->uiAssets(), makeAppConfig(commandLine, screenshotMode, userDownloadsFolder()));
+        if (screenshotMode) {
+            result = takeScreenshot(*host, app, commandLine);
+        } else {
+            AppFrame frame(app);
+            host->watchLiveResize(frame);
+            applyCommandLine(app, commandLine, host->now());
+            host->runFrameLoop(frame);
+        }
     }
-    host->watchLiveResize(frame);
-    host->runFrameLoop(frame);
-    return 0;
+    return result;
 }
 
 }  // namespace halcyon
