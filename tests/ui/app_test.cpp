@@ -16,6 +16,7 @@
 #include "support/test_support.h"
 #include "support/window/offscreen_picture.h"
 #include "ui/app.h"
+#include "ui/app_frame.h"
 #include "ui/window_frame.h"
 
 namespace halcyon {
@@ -58,20 +59,6 @@ AppConfig loopbackConfig(const std::string& listUrl, const std::string& home) {
 }
 
 // Renders one real frame of the window for app on an offscreen host.
-class AppFrame final : public FrameClient {
-public:
-    explicit AppFrame(App& app) : app(app) {}
-    bool needsFrames(double now) override { return app.needsFrames(now); }
-    void onFolderChosen(const std::string& path) override { app.onFolderChosen(path); }
-    void onFolderDialogFailed(const std::string& message) override { app.onFolderDialogFailed(message); }
-    void drawFrame(ImVec2 min, ImVec2 max, float scale, double now) override {
-        halcyon::drawFrame(app, Rect{min.x, min.y, max.x, max.y}, scale, now);
-    }
-
-private:
-    App& app;
-};
-
 void renderFrame(Host& host, App& app, double now) {
     AppFrame frame(app);
     host.renderFrame(frame, now, {});
