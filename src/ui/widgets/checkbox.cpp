@@ -5,6 +5,7 @@
 #include "ui/pixel_icons.h"
 #include "ui/text.h"
 #include "ui/widgets/item_behavior.h"
+#include "ui/widgets/mark_box.h"
 
 namespace halcyon {
 
@@ -15,21 +16,13 @@ float checkbox(const UiContext& ui, const char* id, ImVec2 pos, float width, std
     if (state.pressed) value = !value;
 
     const Rect box{pos.x, pos.y, pos.x + side, pos.y + side};
-    const Rect in = inset(box, ui.line(2));
+    const Rect in = drawMarkBox(ui, box, value, state.hovered);
     if (value) {
-        fillRect(ui.draw, box, Palette::Base);
-        fillRect(ui.draw, in, Palette::Copper);
-        fillRect(ui.draw, Rect{in.x0, in.y0, in.x1, in.y0 + ui.line(2)}, Palette::Amber);
-        fillRect(ui.draw, Rect{in.x0, in.y1 - ui.line(2), in.x1, in.y1}, Palette::CopperDark);
         const float pixel = ui.line(1);
         const float iconSide = kPixelIconCells * pixel;
         drawPixelIcon(ui.draw, PixelIcon::Check,
                       ImVec2(centred((in.x0 + in.x1) * 0.5f, iconSide), centred((in.y0 + in.y1) * 0.5f, iconSide)), pixel,
                       Palette::Base, Palette::Base);
-    } else {
-        fillRect(ui.draw, box, state.hovered ? Palette::Amber : Palette::Mute);
-        fillRect(ui.draw, in, Palette::Base);
-        fillRect(ui.draw, Rect{in.x0, in.y0, in.x1, in.y0 + ui.line(3)}, Palette::Deep);
     }
     if (state.focusVisible) drawFocusRing(ui.draw, box, ui.scale, Palette::Amber, 3);
 
