@@ -5,24 +5,10 @@
 
 #include "host/scripted_keys.h"
 #include "release/release.h"
-#include "ui/window_frame.h"
+#include "ui/app_frame.h"
 
 namespace halcyon::test {
 namespace {
-
-class AppFrame final : public FrameClient {
-public:
-    explicit AppFrame(App& app) : app(app) {}
-    bool needsFrames(double now) override { return app.needsFrames(now); }
-    void onFolderChosen(const std::string& path) override { app.onFolderChosen(path); }
-    void onFolderDialogFailed(const std::string& message) override { app.onFolderDialogFailed(message); }
-    void drawFrame(ImVec2 min, ImVec2 max, float scale, double now) override {
-        halcyon::drawFrame(app, Rect{min.x, min.y, max.x, max.y}, scale, now);
-    }
-
-private:
-    App& app;
-};
 
 ImGuiKey keyNamed(std::string_view name) {
     if (name == "tab") return ImGuiKey_Tab;
