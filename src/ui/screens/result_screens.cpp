@@ -9,10 +9,10 @@
 #include "release/labels.h"
 #include "ui/image_drawing.h"
 #include "ui/palette.h"
-#include "ui/text.h"
 #include "ui/widgets/badge.h"
 #include "ui/widgets/button.h"
 #include "ui/widgets/concept_art_tag.h"
+#include "ui/widgets/headline_block.h"
 #include "ui/widgets/version_line.h"
 
 namespace halcyon {
@@ -126,15 +126,9 @@ void drawResult(App& app, const UiContext& ui, Rect content, bool success) {
 
     const float tx = content.x0 + ui.px(48);
     const float width = std::min(0.6f * content.width(), ui.px(520));
-    const TextStyle headline = ui.displayStyle(4, Palette::Text);
-    const TextStyle body = ui.style(NotoRegular, 17, 0, Palette::Text);
-    const std::vector<std::string_view> headlineLines = wrapLines(headline, texts.headline, width);
-    const std::vector<std::string_view> bodyLines = wrapLines(body, texts.body, width);
-    const float headlineHeight = std::round(headline.size * 1.05f);
-    const float bodyHeight = std::round(ui.px(17) * 1.6f);
+    const HeadlineBlock block = headlineBlock(ui, texts.headline, width, texts.body, width);
     const float badgeSpace = texts.previewBadge.empty() ? 0 : ui.px(16) + ui.px(28);
-    const float height = ui.px(21) + badgeSpace + ui.px(14) + float(headlineLines.size()) * headlineHeight +
-                         ui.px(14) + float(bodyLines.size()) * bodyHeight + ui.px(28) + ui.px(52);
+    const float height = ui.px(21) + badgeSpace + ui.px(14) + block.height(ui) + ui.px(28) + ui.px(52);
     float y = std::round(std::max((content.y0 + content.y1) * 0.5f - height * 0.5f, content.y0 + ui.px(32)));
 
     if (!texts.previewBadge.empty()) {
@@ -143,18 +137,7 @@ void drawResult(App& app, const UiContext& ui, Rect content, bool success) {
         y += badgeSpace;
     }
     versionLine(ui, ImVec2(tx, y), texts.versionLine);
-    y += ui.px(21) + ui.px(14);
-    const float shadow = std::round(headline.size / 11);
-    for (std::string_view line : headlineLines) {
-        drawTextShadowed(ui.draw, headline, ImVec2(tx, y), headlineHeight, line, Palette::CopperShadow, shadow);
-        y += headlineHeight;
-    }
-    y += ui.px(14);
-    for (std::string_view line : bodyLines) {
-        drawTextInBand(ui.draw, body, ImVec2(tx, y), bodyHeight, line);
-        y += bodyHeight;
-    }
-    y += ui.px(28);
+    y = drawHeadlineBlock(ui, block, tx, y + ui.px(21) + ui.px(14)) + ui.px(28);
 
     const ButtonSpec primary{texts.primary, ButtonVariant::Primary, ButtonSize::Medium, PixelIcon::Download, false,
                              true};
