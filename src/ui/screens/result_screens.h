@@ -30,6 +30,8 @@ struct ResultTexts {
     std::string primary;
     std::string secondary;
     bool showsFile = false;  // the secondary button opens the package's folder
+
+    bool operator==(const ResultTexts&) const = default;
 };
 ResultTexts resultTexts(const App& app, bool success);
 

@@ -6,6 +6,16 @@
 #include "support/window/app_on_screen.h"
 #include "ui/screens/result_screens.h"
 
+namespace halcyon {
+
+// For GoogleTest's messages.
+void PrintTo(const ResultTexts& t, std::ostream* out) {
+    *out << "{" << t.headline << " | " << t.body << " | " << t.versionLine << " | " << t.previewBadge << " | "
+         << t.primary << " | " << t.secondary << " | " << t.showsFile << "}";
+}
+
+}  // namespace halcyon
+
 namespace halcyon::test {
 namespace {
 
@@ -26,40 +36,42 @@ struct RealOutcome {
     bool createInstallation;
     std::string packagePath;
     bool packageOpened;
-    std::string headline;
-    std::string body;
-    std::string versionLine;
-    std::string secondary;
+    ResultTexts texts;
 };
+
+ResultTexts done(std::string headline, std::string body, std::string versionLine, bool showsFile) {
+    return {std::move(headline), std::move(body), std::move(versionLine), "", "Close",
+            showsFile ? "Show the file" : "Back to start", showsFile};
+}
 
 TEST(ResultScreens, EachDestinationGetsItsOwnGuidanceAfterARealInstall) {
     const RealOutcome outcomes[] = {
-        {LauncherKind::MinecraftLauncher, true, "", false, "HALCYON IS READY.",
+        {LauncherKind::MinecraftLauncher, true, "", false, done("HALCYON IS READY.",
          "Open the Minecraft Launcher, choose the HALCYON installation and press Play.",
-         "Version 1.0.3 installed in the Minecraft Launcher", "Back to start"},
-        {LauncherKind::MinecraftLauncher, false, "", false, "HALCYON IS READY.",
+         "Version 1.0.3 installed in the Minecraft Launcher", false)},
+        {LauncherKind::MinecraftLauncher, false, "", false, done("HALCYON IS READY.",
          "Open the Minecraft Launcher and start Minecraft 1.21.11 with Fabric Loader.",
-         "Version 1.0.3 installed in the Minecraft Launcher", "Back to start"},
-        {LauncherKind::CurseForge, true, kDownloads + "/HALCYON-1.0.3-curseforge.zip", false, "ALMOST THERE.",
+         "Version 1.0.3 installed in the Minecraft Launcher", false)},
+        {LauncherKind::CurseForge, true, kDownloads + "/HALCYON-1.0.3-curseforge.zip", false, done("ALMOST THERE.",
          "In CurseForge, open Minecraft, then My Modpacks, and choose Import, then Import Profile .zip: pick "
          "HALCYON-1.0.3-curseforge.zip from your Downloads folder. When it warns about files not hosted on "
          "CurseForge, tick the box and choose All Files, or HALCYON is left out.",
-         "Version 1.0.3 ready for CurseForge", "Show the file"},
-        {LauncherKind::ModrinthApp, true, kDownloads + "/HALCYON-1.0.3.mrpack", true, "ALMOST THERE.",
+         "Version 1.0.3 ready for CurseForge", true)},
+        {LauncherKind::ModrinthApp, true, kDownloads + "/HALCYON-1.0.3.mrpack", true, done("ALMOST THERE.",
          "The Modrinth App opened HALCYON's profile. It warns that the pack isn't from Modrinth: that's expected, so "
          "accept it, then press Play. The file is also in your Downloads folder: HALCYON-1.0.3.mrpack.",
-         "Version 1.0.3 ready for the Modrinth App", "Show the file"},
-        {LauncherKind::ModrinthApp, true, kDownloads + "/HALCYON-1.0.3.mrpack", false, "ALMOST THERE.",
+         "Version 1.0.3 ready for the Modrinth App", true)},
+        {LauncherKind::ModrinthApp, true, kDownloads + "/HALCYON-1.0.3.mrpack", false, done("ALMOST THERE.",
          "In the Modrinth App, add an instance from a file and choose HALCYON-1.0.3.mrpack in your Downloads folder. "
          "Accept the warning that it isn't from Modrinth, then press Play.",
-         "Version 1.0.3 ready for the Modrinth App", "Show the file"},
-        {LauncherKind::PrismLauncher, true, "", false, "HALCYON IS READY.",
+         "Version 1.0.3 ready for the Modrinth App", true)},
+        {LauncherKind::PrismLauncher, true, "", false, done("HALCYON IS READY.",
          "Open Prism Launcher, choose the HALCYON instance and press Launch.",
-         "Version 1.0.3 installed in Prism Launcher", "Back to start"},
-        {LauncherKind::OtherFolder, true, "", false, "HALCYON IS READY.",
+         "Version 1.0.3 installed in Prism Launcher", false)},
+        {LauncherKind::OtherFolder, true, "", false, done("HALCYON IS READY.",
          "HALCYON is in the folder you chose. Start that game with Minecraft 1.21.11 and Fabric Loader 0.16.5 or "
          "newer.",
-         "Version 1.0.3 installed in your folder", "Back to start"},
+         "Version 1.0.3 installed in your folder", false)},
     };
     TempDir home;
     AppConfig config = previewConfig(home.path());
@@ -68,21 +80,14 @@ TEST(ResultScreens, EachDestinationGetsItsOwnGuidanceAfterARealInstall) {
     AppOnScreen screen(config);
     screen.app.release = builtInRelease("releases.halcyon.example", std::string(64, 'a'));
     for (const RealOutcome& o : outcomes) {
-        SCOPED_TRACE(o.body);
+        SCOPED_TRACE(o.texts.body);
         screen.app.lastDestination = destinationOf(o.kind, o.createInstallation);
         screen.app.lastProgress = InstallProgress{};
         screen.app.lastProgress.finished = true;
         screen.app.lastProgress.versionLabel = "1.0.3";
         screen.app.lastProgress.packagePath = o.packagePath;
         screen.app.lastProgress.packageOpened = o.packageOpened;
-        const ResultTexts texts = resultTexts(screen.app, true);
-        EXPECT_EQ(texts.headline, o.headline);
-        EXPECT_EQ(texts.body, o.body);
-        EXPECT_EQ(texts.versionLine, o.versionLine);
-        EXPECT_EQ(texts.primary, "Close");
-        EXPECT_EQ(texts.secondary, o.secondary);
-        EXPECT_EQ(texts.showsFile, o.secondary == "Show the file");
-        EXPECT_EQ(texts.previewBadge, "");
+        EXPECT_EQ(resultTexts(screen.app, true), o.texts);
     }
 }
 
@@ -91,29 +96,23 @@ TEST(ResultScreens, APreviewSaysNothingWasInstalledAndNeverOffersTheFile) {
     AppOnScreen screen(previewConfig(home.path()));
     screen.app.chosenDestination = LauncherKind::ModrinthApp;
     screen.app.showSampleDone();
-    ResultTexts texts = resultTexts(screen.app, true);
-    EXPECT_EQ(texts.headline, "PREVIEW FINISHED.");
-    EXPECT_EQ(texts.body,
-              "Nothing was downloaded or changed. After a real installation: Open the Modrinth App, choose the "
-              "HALCYON profile in your library and press Play.");
-    EXPECT_EQ(texts.versionLine, "Version 1.0.3 for the Modrinth App");
-    EXPECT_EQ(texts.previewBadge, "Preview: nothing was installed");
-    EXPECT_EQ(texts.secondary, "Back to start");
-    EXPECT_FALSE(texts.showsFile);
+    EXPECT_EQ(resultTexts(screen.app, true),
+              (ResultTexts{"PREVIEW FINISHED.",
+                           "Nothing was downloaded or changed. After a real installation: Open the Modrinth App, "
+                           "choose the HALCYON profile in your library and press Play.",
+                           "Version 1.0.3 for the Modrinth App", "Preview: nothing was installed", "Close",
+                           "Back to start", false}));
 
     screen.app.release.reset();
     EXPECT_EQ(resultTexts(screen.app, true).body, "Nothing was downloaded or changed.");
 
+    screen.app.release = builtInRelease("releases.halcyon.example", std::string(64, 'a'));
     screen.app.showSampleFailed();
-    texts = resultTexts(screen.app, false);
-    EXPECT_EQ(texts.headline, "INSTALLATION STOPPED.");
-    EXPECT_EQ(texts.body,
-              "Couldn't download HALCYON: couldn't find releases.halcyon.example (check your internet connection or "
-              "DNS).");
-    EXPECT_EQ(texts.versionLine, "Version ");
-    EXPECT_EQ(texts.previewBadge, "Preview of an error");
-    EXPECT_EQ(texts.primary, "Try again");
-    EXPECT_EQ(texts.secondary, "Back");
+    EXPECT_EQ(resultTexts(screen.app, false),
+              (ResultTexts{"INSTALLATION STOPPED.",
+                           "Couldn't download HALCYON: couldn't find releases.halcyon.example (check your internet "
+                           "connection or DNS).",
+                           "Version 1.0.3", "Preview of an error", "Try again", "Back", false}));
 }
 
 // The header's tabs are off on these screens: Tab reaches the primary button
