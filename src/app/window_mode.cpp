@@ -16,8 +16,10 @@ namespace {
 // one frame and released in the next, then the frame that is saved.
 int takeScreenshot(Host& host, App& app, const CommandLine& commandLine) {
     AppFrame frame(app);
-    applyCommandLine(app, commandLine, host.now());
+    // One clock reading for both: a second one would let the installing
+    // preview move on by however long the set-up took.
     const double t = host.now();
+    applyCommandLine(app, commandLine, t);
     for (int i = 0; i < 3; ++i) host.renderFrame(frame, t, {});
     for (const ScriptedKey& key : commandLine.keys) {
         feedScriptedKey(key.key, key.shift, true);

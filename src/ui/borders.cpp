@@ -6,6 +6,10 @@
 
 namespace halcyon {
 
+void fillRect(ImDrawList* draw, Rect r, ImU32 color) {
+    draw->AddRectFilled(ImVec2(r.x0, r.y0), ImVec2(r.x1, r.y1), color);
+}
+
 void drawBorder(ImDrawList* draw, Rect r, ImU32 color, float t) {
     draw->AddRectFilled(ImVec2(r.x0, r.y0), ImVec2(r.x1, r.y0 + t), color);
     draw->AddRectFilled(ImVec2(r.x0, r.y1 - t), ImVec2(r.x1, r.y1), color);
@@ -30,7 +34,7 @@ void drawDashedBorder(ImDrawList* draw, Rect r, ImU32 color, float t, float dash
 void drawFocusRing(ImDrawList* draw, Rect r, float scale, ImU32 color, float gap) {
     const float t = line(3, scale);
     const float o = px(gap, scale) + t;
-    drawBorder(draw, Rect{r.x0 - o, r.y0 - o, r.x1 + o, r.y1 + o}, color, t);
+    drawBorder(draw, inset(r, -o), color, t);
 }
 
 }  // namespace halcyon

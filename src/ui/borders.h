@@ -1,4 +1,4 @@
-// Borders and the keyboard focus ring: filled rectangles, never strokes.
+// Filled rectangles, borders and the keyboard focus ring: never strokes.
 #pragma once
 
 #include <imgui.h>
@@ -7,6 +7,8 @@
 
 namespace halcyon {
 
+// One axis-aligned rectangle.
+void fillRect(ImDrawList* draw, Rect rect, ImU32 color);
 // Four rectangles inside rect, thickness t.
 void drawBorder(ImDrawList* draw, Rect rect, ImU32 color, float thickness);
 // Dashes of length dash every 2 x dash, from the top-left corner along each edge.
