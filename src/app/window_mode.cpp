@@ -7,32 +7,19 @@
 #include "host/scripted_keys.h"
 #include "host/user_folders.h"
 #include "ui/app.h"
-#include "ui/window_frame.h"
+#include "ui/app_frame.h"
 
 namespace halcyon {
 namespace {
-
-// What the host's frame loop asks, answered by the App and the window frame.
-class AppFrame final : public FrameClient {
-public:
-    explicit AppFrame(App& app) : app(app) {}
-    bool needsFrames(double now) override { return app.needsFrames(now); }
-    void onFolderChosen(const std::string& path) override { app.onFolderChosen(path); }
-    void onFolderDialogFailed(const std::string& message) override { app.onFolderDialogFailed(message); }
-    void drawFrame(ImVec2 windowMin, ImVec2 windowMax, float scale, double now) override {
-        halcyon::drawFrame(app, Rect{windowMin.x, windowMin.y, windowMax.x, windowMax.y}, scale, now);
-    }
-
-private:
-    App& app;
-};
 
 // One pass at one frozen moment: three frames, each scripted key pressed in
 // one frame and released in the next, then the frame that is saved.
 int takeScreenshot(Host& host, App& app, const CommandLine& commandLine) {
     AppFrame frame(app);
-    applyCommandLine(app, commandLine, host.now());
+    // One clock reading for both: a second one would let the installing
+    // preview move on by however long the set-up took.
     const double t = host.now();
+    applyCommandLine(app, commandLine, t);
     for (int i = 0; i < 3; ++i) host.renderFrame(frame, t, {});
     for (const ScriptedKey& key : commandLine.keys) {
         feedScriptedKey(key.key, key.shift, true);

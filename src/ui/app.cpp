@@ -159,6 +159,8 @@ void App::showSampleFailed() {
     lastProgress = InstallProgress{};
     lastProgress.finished = true;
     lastProgress.failed = true;
+    // A real failed run names its version; so does the sample.
+    if (release) lastProgress.versionLabel = displayVersion(release->version);
     lastProgress.message = "Couldn't download HALCYON: couldn't find " + config.releaseSource.releaseHost +
                            " (check your internet connection or DNS).";
     screen = Screen::Failed;

@@ -10,6 +10,10 @@
 #include "ui/pixel_icons.h"
 #include "ui/screens/chooser.h"
 #include "ui/screens/install_tab.h"
+#include "ui/screens/installing_screen.h"
+#include "ui/screens/launcher_folders_tab.h"
+#include "ui/screens/release_notes_tab.h"
+#include "ui/screens/result_screens.h"
 #include "ui/text.h"
 #include "ui/widgets/link.h"
 #include "ui/widgets/tab.h"
@@ -108,13 +112,20 @@ void drawContent(App& app, const UiContext& ui, Rect content, double now) {
     switch (app.screen) {
         case Screen::Tabs:
             if (app.tab == Tab::Install) drawInstallTab(app, ui, content);
+            else if (app.tab == Tab::Notes) drawNotesTab(app, ui, content, now);
+            else if (app.tab == Tab::Options) drawFoldersTab(app, ui, content);
             break;
         case Screen::Choose:
             drawChooser(app, ui, content, now);
             break;
         case Screen::Installing:
+            drawInstalling(app, ui, content);
+            break;
         case Screen::Done:
+            drawResult(app, ui, content, true);
+            break;
         case Screen::Failed:
+            drawResult(app, ui, content, false);
             break;
     }
 }
@@ -138,6 +149,7 @@ void drawFrame(App& app, const Rect& window, float scale, double now) {
 
     drawHeader(app, ui, header);
     drawContent(app, ui, content, now);
+    drawFolderDialogNotice(app, ui, content);
     drawFooter(ui, footer, disclaimer);
 }
 

@@ -12,6 +12,7 @@
 #include "ui/text.h"
 #include "ui/widgets/button.h"
 #include "ui/widgets/concept_art_tag.h"
+#include "ui/widgets/headline_block.h"
 #include "ui/widgets/link.h"
 #include "ui/widgets/stat_item.h"
 #include "ui/widgets/version_line.h"
@@ -41,27 +42,12 @@ void drawArtArea(const App& app, const UiContext& ui, Rect a) {
 
     const float tx = a.x0 + ui.px(48);
     const float limit = std::min(0.55f * a.width(), ui.px(470));
-    const TextStyle headline = ui.displayStyle(4, Palette::Text);
-    const TextStyle body = ui.style(NotoRegular, 17, 0, Palette::Text);
-    const std::vector<std::string_view> headlineLines = wrapLines(headline, kHeadline, limit);
-    const std::vector<std::string_view> bodyLines = wrapLines(body, kBody, limit - ui.px(20));
-    const float lh = std::round(headline.size * 1.05f);
-    const float lb = std::round(ui.px(17) * 1.6f);
-    const float height = ui.px(21) + ui.px(14) + float(headlineLines.size()) * lh + ui.px(14) + float(bodyLines.size()) * lb;
+    const HeadlineBlock block = headlineBlock(ui, kHeadline, limit, kBody, limit - ui.px(20));
+    const float height = ui.px(21) + ui.px(14) + block.height(ui);
     const float top = std::round(std::max((a.y0 + a.y1) * 0.5f - height * 0.5f, a.y0 + ui.px(32)));
 
     versionLine(ui, ImVec2(tx, top), versionLineText(app));
-    float y = top + ui.px(21) + ui.px(14);
-    const float shadow = std::round(headline.size / 11);
-    for (std::string_view line : headlineLines) {
-        drawTextShadowed(ui.draw, headline, ImVec2(tx, y), lh, line, Palette::CopperShadow, shadow);
-        y += lh;
-    }
-    y += ui.px(14);
-    for (std::string_view line : bodyLines) {
-        drawTextInBand(ui.draw, body, ImVec2(tx, y), lb, line);
-        y += lb;
-    }
+    drawHeadlineBlock(ui, block, tx, top + ui.px(21) + ui.px(14));
 }
 
 // The release as the check left it: known, unreachable, or still being read.
