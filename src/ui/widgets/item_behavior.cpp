@@ -14,7 +14,8 @@ ItemState itemBehavior(const char* id, Rect rect, bool enabled) {
     const bool activated = ImGui::InvisibleButton(id, size, ImGuiButtonFlags_EnableNav);
     ItemState state;
     // A disabled widget always rests, whatever ImGui remembers of it.
-    state.hovered = enabled && ImGui::IsItemHovered();
+    // The mouse only: ImGui would also call the keyboard-focused item hovered.
+    state.hovered = enabled && ImGui::IsItemHovered(ImGuiHoveredFlags_NoNavOverride);
     state.held = enabled && ImGui::IsItemActive();
     state.focusVisible = enabled && ImGui::IsItemFocused() && ImGui::GetIO().NavVisible;
     ImGui::EndDisabled();

@@ -1,5 +1,5 @@
-// The installing, done, failed, release notes and options screens, rendered by
-// the screenshot mode and compared pixel for pixel with tests/ui/reference.
+// Every screen state we keep a picture of, rendered by the screenshot mode
+// and compared pixel for pixel with tests/ui/reference.
 // On a mismatch the new picture is written beside the reference as
 // NAME.new.png; HALCYON_UPDATE_REFERENCES=1 rewrites the references instead.
 #include <gtest/gtest.h>
@@ -25,9 +25,17 @@ struct State {
 };
 
 std::vector<State> states() {
-    std::vector<State> all;
+    std::vector<State> all = {
+        {"install", {"--screen", "install"}},
+        {"choose", {"--screen", "choose"}},
+        {"choose-minecraft-scale2", {"--screen", "choose", "--destination", "minecraft", "--scale", "2"}},
+        // Keyboard: Install focused; in the chooser Minecraft Launcher's second option switched off.
+        {"install-focused", {"--keys", "tab,tab,tab,tab", "--expect", "install"}},
+        {"choose-minecraft-keys", {"--screen", "choose", "--keys", "tab,space,tab,tab,tab,tab,tab,tab,tab,space",
+                                   "--expect", "choose"}},
+    };
     for (const char* destination : {"minecraft", "curseforge", "modrinth", "prism", "folder"}) {
-        for (const std::string screen : {"installing", "done", "failed"})
+        for (const std::string screen : {"choose", "installing", "done", "failed"})
             all.push_back({screen + "-" + destination, {"--screen", screen, "--destination", destination}});
         // The tabs look the same whatever destination was given.
         for (const char* screen : {"notes", "options"})
@@ -58,7 +66,7 @@ int differingPixels(const Picture& a, const Picture& b) {
     return n;
 }
 
-TEST(ResultReferenceImages, EveryScreenStateRendersExactlyAsItsReference) {
+TEST(ReferenceImages, EveryScreenStateRendersExactlyAsItsReference) {
     const bool created = fs::create_directories(kHome / ".minecraft");
     fs::create_directories(kHome / ".local/share/PrismLauncher");
     const fs::path references = fs::path(HALCYON_SOURCE_DIR) / "tests/ui/reference";
