@@ -31,7 +31,10 @@ void SDLCALL folderDialogDone(void* userdata, const char* const* files, int) {
 
 }  // namespace
 
+// The screenshot mode shows nothing and takes no events: a key pressed by a
+// script never opens a real dialog or another program there.
 void Host::chooseFolder(const std::string& startFolder) {
+    if (offscreen) return;
     SDL_ShowOpenFolderDialog(folderDialogDone, reinterpret_cast<void*>(static_cast<std::uintptr_t>(folderEvent)), window,
                              startFolder.empty() ? nullptr : startFolder.c_str(), false);
 }
@@ -43,6 +46,7 @@ void Host::copyToClipboard(const std::string& text) {
 void Host::requestQuit() { quitRequested = true; }
 
 bool Host::openUrl(const std::string& url) {
+    if (offscreen) return false;
     if (SDL_OpenURL(url.c_str())) return true;
     SDL_Log("Couldn't open %s: %s", url.c_str(), SDL_GetError());
     return false;

@@ -102,6 +102,19 @@ void pushFolderAnswer(const Host& host, const char* text, bool failed) {
     ASSERT_TRUE(SDL_PushEvent(&event));
 }
 
+// A scripted key on "Change" or "Show the file" must not open a real dialog
+// or another program while a screenshot is taken.
+TEST(Host, OffscreenOpensNoDialogAndNoOtherProgram) {
+    const std::unique_ptr<Host> host = offscreenHost();
+    ASSERT_TRUE(host);
+    host->chooseFolder("/tmp");
+    EXPECT_FALSE(host->openUrl("file:///tmp"));
+    // Nothing arrives for the frame loop to hand over.
+    host->pumpEvents(false);
+    EXPECT_TRUE(host->takeChosenFolders().empty());
+    EXPECT_TRUE(host->takeFolderDialogErrors().empty());
+}
+
 TEST(HostFrameLoop, HandsFolderAnswersOverInOrderBeforeTheFrame) {
     const std::unique_ptr<Host> host = offscreenHost();
     ASSERT_TRUE(host);
