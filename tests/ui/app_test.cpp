@@ -14,6 +14,7 @@
 #include "support/release_lists.h"
 #include "support/servers.h"
 #include "support/test_support.h"
+#include "support/window/app_on_screen.h"
 #include "support/window/offscreen_picture.h"
 #include "ui/app.h"
 #include "ui/app_frame.h"
@@ -23,35 +24,12 @@ namespace halcyon {
 namespace {
 using Clock = std::chrono::steady_clock;
 
-class RecordingServices final : public HostServices {
-public:
-    void chooseFolder(const std::string& startFolder) override { folderDialogs.push_back(startFolder); }
-    void copyToClipboard(const std::string& text) override { clipboard = text; }
-    void requestQuit() override { quitRequested = true; }
-    bool openUrl(const std::string& url) override {
-        openedUrls.push_back(url);
-        return true;
-    }
-
-    std::vector<std::string> folderDialogs;
-    std::string clipboard;
-    bool quitRequested = false;
-    std::vector<std::string> openedUrls;
-};
-
-AppConfig previewConfig(const std::string& home = "/nonexistent-home") {
-    AppConfig config;
-    config.installerVersion = "0.1.3";
-    config.home = home;
-    config.previewOnly = true;
-    config.releaseSource = defaultReleaseSource(settings::releaseHost);
-    config.downloadsFolder = "/home/ana/Downloads";
-    config.builtInSha256 = settings::builtInSha256;
-    return config;
-}
+using test::previewConfig;
+using test::RecordingServices;
 
 AppConfig loopbackConfig(const std::string& listUrl, const std::string& home) {
     AppConfig config = previewConfig(home);
+    config.builtInSha256 = settings::builtInSha256;
     config.previewOnly = false;
     config.releaseSource.listUrl = listUrl;
     config.releaseSource.allowLoopback = true;
@@ -107,7 +85,7 @@ TEST(App, CommandLineSetsUpTheScreen) {
     for (const StartCase& c : cases) {
         SCOPED_TRACE(c.label);
         RecordingServices services;
-        App app(services, UiAssets{}, previewConfig());
+        App app(services, UiAssets{}, previewConfig("/home/ana"));
         CommandLine line;
         line.screen = c.screen;
         line.destination = c.destination;
@@ -117,13 +95,13 @@ TEST(App, CommandLineSetsUpTheScreen) {
         EXPECT_EQ(app.chosenDestination, c.chosen);
         EXPECT_EQ(app.screenName(), c.name);
         EXPECT_EQ(app.run != nullptr, c.expectedScreen == Screen::Installing);
-        EXPECT_TRUE(services.openedUrls.empty());
+        EXPECT_TRUE(services.opened.empty());
     }
 }
 
 TEST(App, InstallingFromTheCommandLineIsAPreviewAlreadyUnderWay) {
     RecordingServices services;
-    App app(services, UiAssets{}, previewConfig());
+    App app(services, UiAssets{}, previewConfig("/home/ana"));
     CommandLine line;
     line.screen = "installing";
     applyCommandLine(app, line, 100.0);
@@ -140,7 +118,7 @@ TEST(App, InstallingFromTheCommandLineIsAPreviewAlreadyUnderWay) {
 
 TEST(App, SampleOutcomesNameThePackAndTheUnreachableHost) {
     RecordingServices services;
-    App app(services, UiAssets{}, previewConfig());
+    App app(services, UiAssets{}, previewConfig("/home/ana"));
     CommandLine line;
     line.screen = "done";
     line.destination = "modrinth";
@@ -155,8 +133,9 @@ TEST(App, SampleOutcomesNameThePackAndTheUnreachableHost) {
     line.destination = "";
     applyCommandLine(app, line, 0.0);
     EXPECT_TRUE(app.lastProgress.failed);
-    EXPECT_EQ(app.lastProgress.message, std::string("Couldn't download HALCYON: couldn't find ") +
-                                            settings::releaseHost + " (check your internet connection or DNS).");
+    EXPECT_EQ(app.lastProgress.message,
+              "Couldn't download HALCYON: couldn't find releases.halcyon.example (check your internet connection "
+              "or DNS).");
     EXPECT_EQ(app.screenName(), "failed");
 }
 
@@ -164,7 +143,7 @@ TEST(App, TransitionsOfTheOperations) {
     const std::unique_ptr<Host> host = test::offscreenHost();
     ASSERT_TRUE(host);
     RecordingServices services;
-    App app(services, host->uiAssets(), previewConfig());
+    App app(services, host->uiAssets(), previewConfig("/home/ana"));
     ASSERT_TRUE(app.release.has_value());  // the built-in release, no check
     EXPECT_EQ(app.releaseCheck, nullptr);
 
@@ -188,7 +167,7 @@ TEST(App, TransitionsOfTheOperations) {
     EXPECT_TRUE(app.retiredRuns.empty());
 
     // No release, no install.
-    App empty(services, UiAssets{}, previewConfig());
+    App empty(services, UiAssets{}, previewConfig("/home/ana"));
     empty.release.reset();
     empty.startInstall(0.0);
     EXPECT_EQ(empty.screen, Screen::Tabs);
@@ -231,7 +210,7 @@ TEST(App, NeedsFramesOnlyWhileSomethingMovesByItself) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         RecordingServices services;
-        App app(services, UiAssets{}, previewConfig());
+        App app(services, UiAssets{}, previewConfig("/home/ana"));
         c.set(app);
         EXPECT_EQ(app.needsFrames(c.t), c.expected);
     }
@@ -243,7 +222,7 @@ TEST(App, FolderChosenCancelledOrFailed) {
     test::TempDir home;
     std::filesystem::create_directories(home / "prism");
     RecordingServices services;
-    App app(services, UiAssets{}, previewConfig(home.path().string()));
+    App app(services, UiAssets{}, previewConfig(home.path()));
     const LauncherFolder before = app.folders[static_cast<int>(LauncherKind::PrismLauncher)];
 
     app.folderDialogFor = LauncherKind::PrismLauncher;

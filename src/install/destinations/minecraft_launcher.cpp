@@ -1,9 +1,9 @@
 // The HALCYON entry in the Minecraft Launcher's list of installations.
 #include "install/destinations/minecraft_launcher.h"
 
-#include <chrono>
 #include <filesystem>
 
+#include "base/clock.h"
 #include "base/json_document.h"
 
 #include "install/destinations/launcher_probe.h"
@@ -71,7 +71,7 @@ bool launcherReadyForInstallation(const InstallDestination& destination, std::st
 bool addLauncherInstallation(const InstallDestination& destination, const std::string& versionId,
                              const std::string& profileIcon, std::string& stepMessage) {
     LauncherProfileEntry entry;
-    entry.created = formatProfileTime(std::chrono::system_clock::to_time_t(std::chrono::system_clock::now()));
+    entry.created = formatProfileTime(static_cast<std::time_t>(secondsSinceEpoch()));
     entry.lastVersionId = versionId;
     entry.icon = profileIcon;
     if (destination.createInstallation && destination.ownGameFolder) {
