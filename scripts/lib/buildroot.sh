@@ -15,7 +15,9 @@ HALCYON_PACKAGES=(
   libfontconfig-dev libgtest-dev libgmock-dev libbenchmark-dev
   cmake ninja-build g++ pkgconf
   python3 nginx-light openssl ca-certificates unzip time curl procps
-  xvfb xauth xdotool fonts-noto-core fonts-noto-extra python3-fonttools fontconfig
+  xvfb xauth xdotool x11-apps fonts-noto-core fonts-noto-extra python3-fonttools fontconfig
+  clang libclang-rt-dev llvm linux-perf desktop-file-utils appstream
+  g++-mingw-w64-ucrt64 dpkg-dev
 )
 
 # Host folders the installer must see at their real paths, so that it finds
