@@ -17,7 +17,7 @@ HALCYON_PACKAGES=(
   python3 nginx-light openssl ca-certificates unzip time curl procps
   xvfb xauth xdotool x11-apps fonts-noto-core fonts-noto-extra python3-fonttools fontconfig
   clang libclang-rt-dev llvm linux-perf desktop-file-utils appstream
-  g++-mingw-w64-ucrt64 dpkg-dev
+  g++-mingw-w64-ucrt64 dpkg-dev ccache
 )
 
 # Host folders the installer must see at their real paths, so that it finds
@@ -54,10 +54,18 @@ build_dir() {
 build_tree() {
   local dir
   dir=$(build_dir)
+  # One compiler cache for every checkout beside this one: paths are hashed
+  # relative to the build directory, so worktrees share their objects.
+  local launcher=()
+  if [ -z "${HALCYON_NO_CCACHE:-}" ] && command -v ccache >/dev/null 2>&1; then
+    export CCACHE_DIR=${CCACHE_DIR:-/var/cache/ccache} CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(dirname "$HALCYON_TOP")}
+    export CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-8G}
+    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+  fi
   if [ ! -f "$dir/build.ninja" ]; then
     # shellcheck disable=SC2086
     cmake -S "$HALCYON_TOP" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      ${HALCYON_CMAKE_ARGS:-} >&2 || return 1
+      "${launcher[@]}" ${HALCYON_CMAKE_ARGS:-} >&2 || return 1
   fi
   cmake --build "$dir" "$@" -- -k 0 >&2
 }
