@@ -217,13 +217,3 @@ exec_from_root() {
 build_here() {
   [ -n "${HALCYON_IN_BUILDROOT:-}" ] || host_has_deps
 }
-
-# Is this absolute path inside a folder shared with the root (or the checkout)?
-path_is_shared() {
-  local p=$1 d
-  case "$p" in "$HALCYON_TOP" | "$HALCYON_TOP"/*) return 0 ;; esac
-  for d in "${HALCYON_SHARED_DIRS[@]}"; do
-    case "$p" in "$d" | "$d"/*) return 0 ;; esac
-  done
-  return 1
-}
