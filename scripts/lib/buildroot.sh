@@ -208,8 +208,6 @@ exec_from_root() {
   loader=$(printf '%s\n' "$launch" | head -n 1)
   libs=$(printf '%s\n' "$launch" | tail -n +2 | sed "s|^|$HALCYON_ROOT|" | paste -sd:)
   [ -n "$loader" ] || return 125
-  # A machine without fontconfig's set-up still gets the root's fonts.
-  [ -f /etc/fonts/fonts.conf ] || [ -n "${FONTCONFIG_FILE:-}" ] || export FONTCONFIG_SYSROOT=$HALCYON_ROOT
   exec "$HALCYON_ROOT$loader" --library-path "$libs" --argv0 "$program" "$program" "$@"
 }
 
