@@ -10,6 +10,7 @@
 
 #include "host/asset_bytes.h"
 #include "host/fonts.h"
+#include "host/graphics_hardware.h"
 #include "host/window_icon.h"
 
 namespace halcyon {
@@ -25,9 +26,17 @@ bool Host::start(const HostConfig& config, std::string& error) {
     baseHeight = config.height;
     offscreen = config.offscreen;
     scaleOverride = config.scale;
+    // The software renderer draws straight into the window's own buffer; the framebuffer hint keeps SDL
+    // from putting an OpenGL texture behind that buffer, which costs more start-up time and memory than
+    // the whole rest of the window.
     if (offscreen) {
         SDL_SetHint("SDL_VIDEO_DRIVER", "offscreen");
         SDL_SetHint("SDL_RENDER_DRIVER", "software");
+        SDL_SetHint("SDL_FRAMEBUFFER_ACCELERATION", "0");
+    } else if (!graphicsHardwarePresent()) {
+        // SDL's default would be OpenGL on a software rasteriser: slower and far larger for the same pixels.
+        SDL_SetHint("SDL_RENDER_DRIVER", "software");
+        SDL_SetHint("SDL_FRAMEBUFFER_ACCELERATION", "0");
     }
     if (!SDL_Init(SDL_INIT_VIDEO)) {
         error = std::string("SDL_Init: ") + SDL_GetError();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/frame_client.h"
+#include "host/frame_record.h"
 #include "host/host_services.h"
 #include "host/ui_assets.h"
 #include "host/window_scale.h"
@@ -43,7 +44,10 @@ public:
     // Handles pending events, first waiting up to 500 ms when asked; true if any was handled.
     bool pumpEvents(bool wait);
     // Renders and presents one frame; with a path also saves it as PNG. False only when saving failed.
-    bool renderFrame(FrameClient& client, double now, const std::string& screenshotPath);
+    // When asked, a frame that would look exactly like the last one presented is left out.
+    bool renderFrame(FrameClient& client, double now, const std::string& screenshotPath, bool skipIfUnchanged = false);
+    // Frames presented so far.
+    long framesPresented() const { return presentedFrames; }
     // Runs until the window is to close.
     void runFrameLoop(FrameClient& client);
     // Redraws while the user drags a window edge (once; never offscreen).
@@ -86,6 +90,8 @@ private:
     FrameClient* liveResizeClient = nullptr;
     bool watching = false;
     bool rendering = false;
+    FrameRecord presented;
+    long presentedFrames = 0;
 
     FontSlot fonts[kFontCount];
     TextureImage artwork1;
