@@ -20,6 +20,7 @@ import argparse
 import json
 import mmap
 import os
+import shutil
 import statistics
 import struct
 import subprocess
@@ -136,7 +137,7 @@ def install_run(screen, args, env):
     # SDL's folder dialog falls back to zenity without a desktop portal: this one answers at once.
     zenity = os.path.join(tools, "zenity")
     with open(zenity, "w") as f:
-        f.write("#!/bin/sh\nprintf '%%s\\n' '%s'\n" % mods)
+        f.write("#!/bin/sh\ncase \"$*\" in *--version*) echo 3.44.0 ;; *) printf '%%s\\n' '%s' ;; esac\n" % mods)
     os.chmod(zenity, 0o755)
     server = subprocess.Popen([sys.executable, args.release_server, "--port", "0", "--jar", args.jar],
                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
@@ -153,17 +154,19 @@ def install_run(screen, args, env):
             window = subprocess.run(xdotool + ["search", "--sync", "--name", "^HALCYON Installer$"], env=env,
                                     capture_output=True, text=True, timeout=TIMEOUT).stdout.split()[0]
             subprocess.run(xdotool + ["windowfocus", "--sync", window], env=env, check=True, timeout=TIMEOUT)
-            time.sleep(1)  # the release check on loopback
+            time.sleep(3)  # the release check on loopback
             # Install; in the chooser the fifth row (Another folder), its Choose link; then Install here.
             for keys in (args.keys_to_chooser, args.keys_to_folder, args.keys_to_install):
                 subprocess.run(xdotool + ["key", "--delay", "120"] + keys.split(","), env=env, check=True,
                                timeout=TIMEOUT)
-                time.sleep(0.5)
+                time.sleep(2)
             jar = os.path.join(mods, os.path.basename(args.jar))
             deadline = time.monotonic() + TIMEOUT
             while not (os.path.exists(jar) and os.path.getsize(jar) == os.path.getsize(args.jar)):
                 if time.monotonic() > deadline or process.poll() is not None:
-                    sys.exit("the install did not finish: no %s" % jar)
+                    picture = os.path.join(os.path.dirname(args.work.rstrip("/")), "halcyon-window-install-failed.xwd")
+                    shutil.copyfile(args.framebuffer, picture)
+                    return {"error": "the install did not finish (the screen is in %s)" % picture}
                 time.sleep(0.05)
             time.sleep(1)  # the done screen
             return {"peak_mib": peak_kib(process.pid) / 1024, "peak_before_install_mib": before}
@@ -235,7 +238,9 @@ def report(files):
                         ("screenshot", "installer screenshot mode")]:
         if name in r:
             print("%-40s %s %11s %s" % (label, cell(get(name, "run_ms"), "ms"), "", cell(get(name, "peak_mib"), "MiB")))
-    if "install" in r:
+    if get("install", "error"):
+        print("installer window installing the sample: " + get("install", "error"))
+    elif "install" in r:
         print("%-40s %11s %11s %s" % ("installer window installing the sample", "", "", cell(get("install", "peak_mib"), "MiB")))
     print()
     swing_ms = get("swing", "first_frame_ms")
