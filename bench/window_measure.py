@@ -144,7 +144,8 @@ def install_run(screen, args, env):
     try:
         port = line_of(server, "PORT ")
         env = dict(env, PATH=tools + ":" + env.get("PATH", "/usr/bin:/bin"))
-        command = [args.installer, "--home", home, "--manifest-url", "http://127.0.0.1:%s/v1/downloads.json" % port]
+        command = [args.installer, "--home", home, "--manifest-url", "http://127.0.0.1:%s/v1/downloads.json" % port,
+                   "--screen", "choose", "--destination", "folder"]
         process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
             if screen.wait(True, process) is None:
@@ -155,8 +156,8 @@ def install_run(screen, args, env):
                                     capture_output=True, text=True, timeout=TIMEOUT).stdout.split()[0]
             subprocess.run(xdotool + ["windowfocus", "--sync", window], env=env, check=True, timeout=TIMEOUT)
             time.sleep(3)  # the release check on loopback
-            # Install; in the chooser the fifth row (Another folder), its Choose link; then Install here.
-            for keys in (args.keys_to_chooser, args.keys_to_folder, args.keys_to_install):
+            # In the chooser on Another folder: its Choose link, then Install here.
+            for keys in (args.keys_to_folder, args.keys_to_install):
                 subprocess.run(xdotool + ["key", "--delay", "120"] + keys.split(","), env=env, check=True,
                                timeout=TIMEOUT)
                 time.sleep(2)
@@ -274,8 +275,7 @@ def main():
     m.add_argument("--java", nargs="+", default=["java"])
     m.add_argument("--jar", help="the sample release jar")
     m.add_argument("--release-server")
-    m.add_argument("--keys-to-chooser", default="Tab,Tab,Tab,Tab,Return")
-    m.add_argument("--keys-to-folder", default="Tab,Tab,Tab,Tab,Tab,Return,Tab,Return")
+    m.add_argument("--keys-to-folder", default="Tab,Tab,Tab,Tab,Tab,Tab,Return")
     m.add_argument("--keys-to-install", default="Tab,Tab,Return")
     r = sub.add_parser("report")
     r.add_argument("files", nargs="+")

@@ -20,6 +20,8 @@ union SDL_Event;
 
 namespace halcyon {
 
+struct DecodedPictures;
+
 struct HostConfig {
     std::int32_t width = 1000;  // interface units
     std::int32_t height = 640;
@@ -46,6 +48,8 @@ public:
     // Renders and presents one frame; with a path also saves it as PNG. False only when saving failed.
     // When asked, a frame that would look exactly like the last one presented is left out.
     bool renderFrame(FrameClient& client, double now, const std::string& screenshotPath, bool skipIfUnchanged = false);
+    // Runs one frame of the interface (input, layout, draw lists) without drawing it into pixels.
+    void advanceFrame(FrameClient& client, double now);
     // Frames presented so far.
     long framesPresented() const { return presentedFrames; }
     // Runs until the window is to close.
@@ -68,8 +72,9 @@ private:
     Host() = default;
     bool start(const HostConfig& config, std::string& error);
     DisplayFacts displayFacts() const;
-    void loadPictures();
+    void loadPictures(DecodedPictures decoded);
     void handleEvent(const SDL_Event& event);
+    void buildFrame(FrameClient& client, double now);
     static bool liveResizeWatch(void* host, SDL_Event* event);
 
     SDL_Window* window = nullptr;

@@ -8,8 +8,7 @@
 
 namespace halcyon {
 
-bool Host::renderFrame(FrameClient& client, double time, const std::string& screenshotPath, bool skipIfUnchanged) {
-    rendering = true;
+void Host::buildFrame(FrameClient& client, double time) {
     ImGui_ImplSDLRenderer3_NewFrame();
     ImGui_ImplSDL3_NewFrame();
     ImGui::NewFrame();
@@ -26,6 +25,17 @@ bool Host::renderFrame(FrameClient& client, double time, const std::string& scre
                      uiScale(), time);
     ImGui::End();
     ImGui::Render();
+}
+
+void Host::advanceFrame(FrameClient& client, double time) {
+    rendering = true;
+    buildFrame(client, time);
+    rendering = false;
+}
+
+bool Host::renderFrame(FrameClient& client, double time, const std::string& screenshotPath, bool skipIfUnchanged) {
+    rendering = true;
+    buildFrame(client, time);
     const bool unchanged = presented.sameAsKept(*ImGui::GetDrawData());
     if (skipIfUnchanged && unchanged && screenshotPath.empty()) {
         // What is on screen already shows this frame.

@@ -125,6 +125,14 @@ TEST(Host, LeavesOutOnlyAFrameThatLooksLikeTheLastOnePresented) {
         presented = host->framesPresented();
     }
 
+    // A frame that only moves the interface on presents nothing, and the next changed frame still shows.
+    scene.text = "Back";
+    host->advanceFrame(scene, t);
+    EXPECT_EQ(host->framesPresented(), presented);
+    host->renderFrame(scene, t, {}, true);
+    EXPECT_EQ(host->framesPresented() - presented, 1);
+    presented = host->framesPresented();
+
     // A screenshot is always taken, changed or not.
     TempDir dir;
     EXPECT_TRUE(host->renderFrame(scene, t, (dir / "shot.png").string(), true));
