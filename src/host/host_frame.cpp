@@ -8,8 +8,7 @@
 
 namespace halcyon {
 
-bool Host::renderFrame(FrameClient& client, double time, const std::string& screenshotPath) {
-    rendering = true;
+void Host::buildFrame(FrameClient& client, double time) {
     ImGui_ImplSDLRenderer3_NewFrame();
     ImGui_ImplSDL3_NewFrame();
     ImGui::NewFrame();
@@ -26,6 +25,23 @@ bool Host::renderFrame(FrameClient& client, double time, const std::string& scre
                      uiScale(), time);
     ImGui::End();
     ImGui::Render();
+}
+
+void Host::advanceFrame(FrameClient& client, double time) {
+    rendering = true;
+    buildFrame(client, time);
+    rendering = false;
+}
+
+bool Host::renderFrame(FrameClient& client, double time, const std::string& screenshotPath, bool skipIfUnchanged) {
+    rendering = true;
+    buildFrame(client, time);
+    const bool unchanged = presented.sameAsKept(*ImGui::GetDrawData());
+    if (skipIfUnchanged && unchanged && screenshotPath.empty()) {
+        // What is on screen already shows this frame.
+        rendering = false;
+        return true;
+    }
 
     const ImGuiIO& io = ImGui::GetIO();
     SDL_SetRenderScale(renderer, io.DisplayFramebufferScale.x, io.DisplayFramebufferScale.y);
@@ -41,6 +57,8 @@ bool Host::renderFrame(FrameClient& client, double time, const std::string& scre
         SDL_DestroySurface(frame);
     }
     SDL_RenderPresent(renderer);
+    presented.keep();
+    ++presentedFrames;
     rendering = false;
     return saved;
 }
@@ -50,12 +68,14 @@ void Host::runFrameLoop(FrameClient& client) {
     while (!quitRequested) {
         const bool minimized = isMinimized();
         const bool wait = eager > 0 ? minimized : (client.needsFrames(now()) ? minimized : true);
-        if (pumpEvents(wait)) eager = 3;
+        const bool handled = pumpEvents(wait);
+        if (handled) eager = 3;
         if (quitRequested) break;
         if (isMinimized()) continue;  // nothing is drawn while minimized
         for (const std::string& folder : takeChosenFolders()) client.onFolderChosen(folder);
         for (const std::string& message : takeFolderDialogErrors()) client.onFolderDialogFailed(message);
-        renderFrame(client, now(), {});
+        // A wake without any event (the 500 ms bound) redraws only what changed.
+        renderFrame(client, now(), {}, wait && !handled);
         if (eager > 0) --eager;
     }
 }
