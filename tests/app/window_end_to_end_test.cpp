@@ -437,14 +437,10 @@ TEST_F(WindowEndToEnd, UpdateLinkOpensTheDownloadAddress) {
                                         R"("}, "linux": {"url": "https://)" + host +
                                         R"(/installer/halcyon-installer-0.2.0"}}})");
     ReleaseServerOptions options;
-    options.publicBase = "https://" + host;
     options.update = (work / "latest.json").string();
-    ReleaseServer backend(options);
-    ASSERT_TRUE(backend.running());
-    TlsFrontOptions front;
-    front.port = 443;
-    TlsFront tls(backend, front);
-    if (!tls.running()) GTEST_SKIP() << "port 443 on loopback is not available";
+    DefaultReleaseHost server(options);
+    ASSERT_TRUE(server.backend.running());
+    if (!server.tls.running()) GTEST_SKIP() << "port 443 on loopback is not available";
 
     ASSERT_NO_FATAL_FAILURE(launch({"--home", home.path().string()}));
     ASSERT_TRUE(waitFor("install tab with the update link", {kTabSelected, installButton(true), kUpdateLink}));
