@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -77,6 +79,8 @@ std::vector<char*> cStrings(std::vector<std::string>& texts) {
     return out;
 }
 
+}  // namespace
+
 std::vector<std::string> environmentWith(const std::vector<std::string>& extra) {
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
@@ -86,11 +90,11 @@ std::vector<std::string> environmentWith(const std::vector<std::string>& extra) 
         for (const std::string& x : extra) replaced |= x.substr(0, x.find('=')) == name;
         if (!replaced) env.push_back(entry);
     }
-    env.insert(env.end(), extra.begin(), extra.end());
+    for (const std::string& x : extra) {
+        if (x.find('=') != std::string::npos) env.push_back(x);
+    }
     return env;
 }
-
-}  // namespace
 
 ProcessResult runProcess(const std::vector<std::string>& argv, std::chrono::milliseconds timeout,
                          const std::vector<std::string>& extraEnv) {
@@ -221,5 +225,14 @@ std::string installerPath() { return HALCYON_INSTALLER_BIN; }
 std::string testHostInstallerPath() { return HALCYON_TESTHOST_BIN; }
 std::string sampleJarPath() { return HALCYON_SAMPLE_JAR; }
 fs::path sourceDir() { return HALCYON_SOURCE_DIR; }
+
+fs::path testOutputDir() {
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    fs::path dir = HALCYON_TEST_OUTPUT_DIR;
+    dir /= test ? std::string(test->test_suite_name()) + "." + test->name() : "outside-a-test";
+    std::error_code error;
+    fs::create_directories(dir, error);
+    return dir;
+}
 
 }  // namespace halcyon::test
