@@ -176,21 +176,6 @@ std::string locateProgram(const std::string& program) {
     return {};
 }
 
-// The program of the first registered handler whose desktop entry exists.
-std::string handlerProgram() {
-    const XdgFolders folders = xdgFolders();
-    for (const std::string& id : registeredHandlers(folders)) {
-        if (id.find('/') != std::string::npos) continue;
-        for (const std::string& folder : folders.applicationFolders) {
-            const std::string entry = folder + "/" + id;
-            struct stat info{};
-            if (stat(entry.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
-            return locateProgram(programFromCommand(execLine(entry)));
-        }
-    }
-    return {};
-}
-
 // Starts program with one argument in a session of its own; a detached
 // thread collects its exit status so it never lingers as a zombie.
 bool startDetached(const std::string& program, const std::string& argument) {
@@ -233,8 +218,23 @@ bool startDetached(const std::string& program, const std::string& argument) {
 
 }  // namespace
 
+// The first registered handler whose desktop entry exists decides.
+std::string modrinthHandlerProgram() {
+    const XdgFolders folders = xdgFolders();
+    for (const std::string& id : registeredHandlers(folders)) {
+        if (id.find('/') != std::string::npos) continue;
+        for (const std::string& folder : folders.applicationFolders) {
+            const std::string entry = folder + "/" + id;
+            struct stat info{};
+            if (stat(entry.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+            return locateProgram(programFromCommand(execLine(entry)));
+        }
+    }
+    return {};
+}
+
 bool openInModrinthApp(const std::string& packPath) {
-    const std::string program = handlerProgram();
+    const std::string program = modrinthHandlerProgram();
     return !program.empty() && startDetached(program, packPath);
 }
 
