@@ -29,13 +29,17 @@ inline std::string_view asText(const std::uint8_t* data, std::size_t size) {
     return {reinterpret_cast<const char*>(data), size};
 }
 
-// A folder of this process's own under the system's temporary folder,
-// emptied before each input and removed when the fuzzer exits normally.
+// A folder of this process's own, emptied before each input and removed when
+// the fuzzer exits normally. In memory where the system has /dev/shm: the
+// safe writer syncs every file, which on a disk would cost more than the
+// rest of a run together.
 class ScratchFolder {
 public:
     ScratchFolder() {
         std::error_code error;
-        std::string pattern = (std::filesystem::temp_directory_path(error) / "halcyon-fuzz-XXXXXX").string();
+        std::filesystem::path base = "/dev/shm";
+        if (!std::filesystem::is_directory(base, error)) base = std::filesystem::temp_directory_path(error);
+        std::string pattern = (base / "halcyon-fuzz-XXXXXX").string();
         if (error || mkdtemp(pattern.data()) == nullptr) {
             std::perror("halcyon fuzz: no scratch folder");
             std::abort();
