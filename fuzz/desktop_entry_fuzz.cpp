@@ -42,8 +42,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     setenv("XDG_DATA_DIRS", (root + "/none").c_str(), 1);
     setenv("XDG_CURRENT_DESKTOP", "Fuzz", 1);
     setenv("PATH", (root + "/bin:relative/bin").c_str(), 1);
+    // From inside the scratch folder a relative path could name its program.
+    if (chdir(root.c_str()) != 0) std::abort();
     fuzz::writeTestFile(scratch().path() / "bin" / "modrinth-app", "#!/bin/sh\nexit 0\n");
     chmod((root + "/bin/modrinth-app").c_str(), 0755);
+    // Only reachable through the relative PATH entry, which must not count.
+    fuzz::writeTestFile(scratch().path() / "relative" / "bin" / "other-app", "#!/bin/sh\nexit 0\n");
+    chmod((root + "/relative/bin/other-app").c_str(), 0755);
     return 0;
 }
 

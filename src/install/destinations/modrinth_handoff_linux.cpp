@@ -165,10 +165,13 @@ bool isExecutableFile(const std::string& path) {
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
 }
 
-// A bare program name is looked up in PATH, as desktop entries intend.
+// A bare program name is looked up in PATH, as desktop entries intend; any
+// other must be a full path, never one relative to wherever we were started.
 std::string locateProgram(const std::string& program) {
     if (program.empty()) return {};
-    if (program.find('/') != std::string::npos) return isExecutableFile(program) ? program : std::string();
+    if (program.find('/') != std::string::npos) {
+        return program.front() == '/' && isExecutableFile(program) ? program : std::string();
+    }
     for (const std::string& folder : splitList(environment("PATH"), ':')) {
         const std::string candidate = folder + "/" + program;
         if (folder.front() == '/' && isExecutableFile(candidate)) return candidate;
