@@ -6,14 +6,15 @@
 # program builds against 3.2. Debian's SDL source lacks the prebuilt Direct3D
 # shader headers: SDL is built without its Direct3D renderers and SDL_GPU.
 # The program uses SDL's video, events, renderer and dialogs only: audio,
-# joysticks, haptics, cameras and sensors stay out (their calls still link,
-# and answer that the subsystem is absent). -O1 keeps this one-off build
+# haptics, cameras and sensors stay out (their calls still link, and answer
+# that the subsystem is absent). Joysticks stay in: SDL 3.2's joystick core
+# names the virtual joystick driver even when joysticks are off. -O1 keeps this one-off build
 # short on a busy two-core machine; an installer's frames need no more.
 
 HALCYON_WIN_CACHE=${HALCYON_WIN_CACHE:-/var/cache/halcyon-windows}
 HALCYON_WIN_SOURCES=(libsdl3=3.2.10+ds-1 imgui=1.92.2b+ds-1 googletest=1.18.0-1)
 # Bump when the way the libraries are built changes.
-HALCYON_WIN_DEPS_SETUP=1
+HALCYON_WIN_DEPS_SETUP=2
 
 win_say() { printf '%s\n' "$*" >&2; }
 
@@ -68,7 +69,8 @@ windows_deps() {
       return 1
     }
   fi
-  # A build that was cut short goes on where it stopped.
+  # Kept afterwards: a build that was cut short, or a change of options, goes
+  # on from what it has (its configure step alone is long).
   local build=$HALCYON_WIN_CACHE/build-$stamp
   rm -rf "$HALCYON_WIN_PREFIX"
   win_say "Cross-building SDL 3 for Windows (once, a few minutes)..."
@@ -78,7 +80,7 @@ windows_deps() {
       -DCMAKE_C_FLAGS_RELEASE="-O1 -DNDEBUG" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST_LIBRARY=OFF -DSDL_TESTS=OFF -DSDL_EXAMPLES=OFF \
       -DSDL_RENDER_D3D=OFF -DSDL_RENDER_D3D11=OFF -DSDL_RENDER_D3D12=OFF -DSDL_GPU=OFF -DSDL_RENDER_GPU=OFF \
       -DSDL_VULKAN=OFF -DSDL_OPENGLES=OFF -DSDL_INSTALL_DOCS=OFF \
-      -DSDL_AUDIO=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_CAMERA=OFF -DSDL_SENSOR=OFF &&
+      -DSDL_AUDIO=OFF -DSDL_HAPTIC=OFF -DSDL_CAMERA=OFF -DSDL_SENSOR=OFF &&
       cmake --build "$build/sdl" && cmake --install "$build/sdl" &&
       cmake -S "$(win_source_dir "${HALCYON_WIN_SOURCES[2]}")" -B "$build/gtest" -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$HALCYON_WIN_PREFIX" \
@@ -89,7 +91,6 @@ windows_deps() {
     flock -u 8
     return 1
   }
-  rm -rf "$build"
   touch "$HALCYON_WIN_PREFIX/.done"
   flock -u 8
 }

@@ -28,11 +28,15 @@ port=$(sed -n 's/^PORT //p' "$work/port")
 list="http://127.0.0.1:$port/v1/downloads.json"
 want=$(sha256sum "$jar" | cut -c1-64)
 
-# Into a plain folder: the jar lands whole, the message shows a Windows path.
+# Into a plain folder: the jar lands whole; the folder is echoed as given.
 wine "$exe" --manifest-url "$list" --install-to folder --folder "Z:$work/mods" >"$work/out" 2>"$work/err"
 code=$?
+# The C runtime writes text-mode lines: CRLF.
+tr -d '\r' <"$work/out" >"$work/out.lf" && mv "$work/out.lf" "$work/out"
 [ "$code" = 0 ] || fail "folder install exited with $code: $(cat "$work/err")"
-grep -q '^Installing HALCYON 1.0.3 (halcyon-1.0.3.jar) into Z:\\' "$work/out" || fail "folder install said: $(cat "$work/out")"
+head -n 1 "$work/out" | grep -qxF "Installing HALCYON 1.0.3 (halcyon-1.0.3.jar) into Z:$work/mods" ||
+  fail "folder install said: $(cat "$work/out")"
+tail -n 1 "$work/out" | grep -qx 'Installed.' || fail "folder install ended with: $(tail -n 1 "$work/out")"
 [ "$(sha256sum "$work/mods/halcyon-1.0.3.jar" | cut -c1-64)" = "$want" ] || fail "the installed jar differs"
 echo "folder install: ok"
 
