@@ -5,7 +5,7 @@
 set(HALCYON_WINDOWS_TEST_SOURCES
   app/app_config_test.cpp app/command_line_test.cpp
   base/json_document_test.cpp base/text_test.cpp
-  host/embedded_assets_test.cpp host/fallback_fonts_test.cpp
+  host/embedded_assets_test.cpp
   install/deep_documents_test.cpp install/install_plan_test.cpp install/install_progress_test.cpp
   install/preview_install_test.cpp
   install/destinations/fabric_loader_test.cpp install/destinations/launcher_profiles_test.cpp
