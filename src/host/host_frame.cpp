@@ -4,9 +4,30 @@
 #include <imgui_impl_sdl3.h>
 #include <imgui_impl_sdlrenderer3.h>
 
+#if !SDL_VERSION_ATLEAST(3, 4, 0)
+#include <stb_image_write.h>
+#endif
+
 #include "host/host.h"
 
 namespace halcyon {
+namespace {
+
+bool savePng(SDL_Surface* frame, const char* path) {
+#if SDL_VERSION_ATLEAST(3, 4, 0)
+    return SDL_SavePNG(frame, path);
+#else
+    // Older SDL saves no PNG: the frame goes through stb's writer as RGBA.
+    SDL_Surface* rgba = SDL_ConvertSurface(frame, SDL_PIXELFORMAT_RGBA32);
+    if (rgba == nullptr) return false;
+    const bool saved = stbi_write_png(path, rgba->w, rgba->h, 4, rgba->pixels, rgba->pitch) != 0;
+    if (!saved) SDL_SetError("couldn't write %s", path);
+    SDL_DestroySurface(rgba);
+    return saved;
+#endif
+}
+
+}  // namespace
 
 void Host::buildFrame(FrameClient& client, double time) {
     ImGui_ImplSDLRenderer3_NewFrame();
@@ -52,7 +73,7 @@ bool Host::renderFrame(FrameClient& client, double time, const std::string& scre
     bool saved = true;
     if (!screenshotPath.empty()) {
         SDL_Surface* frame = SDL_RenderReadPixels(renderer, nullptr);
-        saved = frame && SDL_SavePNG(frame, screenshotPath.c_str());
+        saved = frame && savePng(frame, screenshotPath.c_str());
         if (!saved) SDL_Log("Screenshot failed: %s", SDL_GetError());
         SDL_DestroySurface(frame);
     }
