@@ -60,8 +60,8 @@ Probe installButton(bool enabled, int width = 1000, int height = 640) {
 // The install bar's "Try again" link, underlined in amber at the right end of the left section.
 const Probe kTryAgainLink = all("the Try again link", 300, 580, 336, 582, Palette::Amber);
 // The chooser paints its whole content; the other screens have artwork at its left edge.
-const Probe kChooserMargin = all("the chooser's plain margin", 0, 70, 40, 170, Palette::Surface);
-const Probe kNotChooser = none("no plain margin", 0, 70, 40, 170, Palette::Surface);
+const Probe kChooserMargin = all("the chooser's plain margin", 0, 72, 32, 170, Palette::Surface);
+const Probe kNotChooser = none("no plain margin", 0, 72, 32, 170, Palette::Surface);
 // The chooser's last row, Another folder: its fill when selected, and its "Chosen" badge.
 const Probe kAnotherFolderSelected = all("Another folder selected", 44, 460, 54, 490, Palette::Raised);
 const Probe kChosenBadge = some("the Chosen badge", 400, 455, 510, 495, Palette::Green, 40);
