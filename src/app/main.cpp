@@ -6,6 +6,9 @@
 #include "app/command_line.h"
 #include "app/headless_install.h"
 #include "app/window_module.h"
+#ifdef _WIN32
+#include "host/program_entry.h"  // the window is linked in there
+#endif
 #include "net/http.h"
 
 using namespace halcyon;
