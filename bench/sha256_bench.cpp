@@ -35,4 +35,21 @@ void Sha256UpdateOddChunks(benchmark::State& state) {
 }
 BENCHMARK(Sha256UpdateOddChunks)->Arg(1000)->Arg(65535);
 
+// Each engine on 64 KiB chunks: 0 portable, 1 x86 extensions, 2 ARM extensions.
+void Sha256EngineUpdate(benchmark::State& state) {
+    const auto engine = static_cast<halcyon::Sha256Engine>(state.range(0));
+    if (!halcyon::Sha256::available(engine)) {
+        state.SkipWithMessage("this processor cannot run the engine");
+        return;
+    }
+    const std::string buffer(64 << 10, '\x5a');
+    for (auto _ : state) {
+        halcyon::Sha256 hasher(engine);
+        hasher.update(buffer.data(), buffer.size());
+        benchmark::DoNotOptimize(hasher.hexDigest());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(buffer.size()));
+}
+BENCHMARK(Sha256EngineUpdate)->Arg(0)->Arg(1)->Arg(2);
+
 }  // namespace

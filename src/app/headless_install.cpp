@@ -1,8 +1,6 @@
 #include "app/headless_install.h"
 
-#include <chrono>
 #include <cstdio>
-#include <thread>
 
 #include "app/app_config.h"
 #include "base/clock.h"
@@ -15,7 +13,6 @@ namespace halcyon {
 namespace {
 
 constexpr std::uint64_t kListLimit = 16777216;
-constexpr auto kPollInterval = std::chrono::milliseconds(50);
 
 }  // namespace
 
@@ -64,8 +61,11 @@ int runHeadlessInstall(const CommandLine& commandLine) {
     int result = 1;
     InstallJob job(std::move(request));
     std::size_t printed = 0;
+    // Woken by the worker as each step completes: a fixed poll would add up
+    // to one interval of idling after the last step.
+    std::uint64_t seen = 0;
     for (;;) {
-        const InstallProgress progress = job.snapshot();
+        const InstallProgress progress = job.waitForStep(seen);
         while (printed < progress.steps.size() && progress.steps[printed].state == StepState::Complete) {
             std::printf("  done: %s\n", printableText(progress.steps[printed].label).c_str());
             ++printed;
@@ -81,7 +81,6 @@ int runHeadlessInstall(const CommandLine& commandLine) {
             }
             break;
         }
-        std::this_thread::sleep_for(kPollInterval);
     }
     std::fflush(stdout);
     return result;

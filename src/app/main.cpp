@@ -1,12 +1,14 @@
-// Program entry: parse the command line, set the metadata and the user agent,
-// then run exactly one mode.
+// Program entry: parse the command line, set the user agent, then run exactly
+// one mode. The window's modes are loaded only when they run.
+#include <cstdio>
+
 #include "app/app_config.h"
-#include "app/build_settings.h"
 #include "app/command_line.h"
 #include "app/headless_install.h"
-#include "app/window_mode.h"
-#include "host/program_entry.h"
-#include "host/program_services.h"
+#include "app/window_module.h"
+#ifdef _WIN32
+#include "host/program_entry.h"  // the window is linked in there
+#endif
 #include "net/http.h"
 
 using namespace halcyon;
@@ -15,15 +17,14 @@ int main(int argc, char** argv) {
     CommandLine commandLine;
     const std::string refusal = parseCommandLine(argc, argv, commandLine);
     if (!refusal.empty()) {
-        logLine(refusal);
+        std::fprintf(stderr, "%s\n", refusal.c_str());
         return 2;
     }
     const bool screenshotMode = !commandLine.screenshot.empty();
 
-    setProgramMetadata("HALCYON Installer", kInstallerVersion, settings::appId);
     net::initialize();
     net::setUserAgent(installerUserAgent());
 
     if (!commandLine.installTo.empty()) return runHeadlessInstall(commandLine);
-    return runWindowMode(commandLine, screenshotMode);
+    return runWindowModeFromModule(commandLine, screenshotMode);
 }

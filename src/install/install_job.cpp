@@ -29,6 +29,22 @@ void InstallJob::cancel() { cancelled.exchange(true); }
 
 InstallProgress InstallJob::snapshot() {
     std::lock_guard guard(lock);
+    return snapshotLocked();
+}
+
+InstallProgress InstallJob::waitForStep(std::uint64_t& seen) {
+    std::unique_lock guard(lock);
+    stepChanged.wait(guard, [&] { return stepChanges != seen; });
+    seen = stepChanges;
+    return snapshotLocked();
+}
+
+void InstallJob::stepChangedLocked() {
+    ++stepChanges;
+    stepChanged.notify_all();
+}
+
+InstallProgress InstallJob::snapshotLocked() {
     InstallProgress copy = progress;
     copy.fraction = progress.finished && !progress.failed ? 1.0f : weightedProgress(progress.steps, stepFraction);
     copy.versionLabel = displayVersion(request.release.version);
@@ -40,6 +56,7 @@ bool InstallJob::finishEarly(const std::string& text) {
     progress.finished = true;
     progress.failed = true;
     progress.message = text;
+    stepChangedLocked();
     return false;
 }
 
@@ -74,13 +91,16 @@ void InstallJob::run() {
             progress.failed = true;
             progress.message = cancelled.load() ? kCancelledMessage : stepMessage;
             progress.finished = true;
+            stepChangedLocked();
             return;
         }
         progress.steps[i].state = StepState::Complete;
+        stepChangedLocked();
     }
     std::lock_guard guard(lock);
     progress.status = "Done";
     progress.finished = true;
+    stepChangedLocked();
 }
 
 Release InstallJob::currentRelease() {

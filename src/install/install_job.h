@@ -2,6 +2,8 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -24,7 +26,14 @@ public:
     InstallProgress snapshot() override;
     void cancel() override;
 
+    // Sleeps until a step completes or the run finishes, unless that already
+    // happened since the call that set seen (start it at 0); then a snapshot.
+    // For an owner that only reports steps, instead of polling.
+    InstallProgress waitForStep(std::uint64_t& seen);
+
 private:
+    InstallProgress snapshotLocked();  // lock held
+    void stepChangedLocked();          // lock held: wakes waitForStep
     void run();
     // The one place that says which work each step does: false with a
     // message for the player on failure.
@@ -49,6 +58,8 @@ private:
     std::mutex lock;  // guards the members below and request.release
     InstallProgress progress;  // fraction and version label are made by snapshot
     float stepFraction = 0.0f;
+    std::uint64_t stepChanges = 0;  // completed steps plus finishing
+    std::condition_variable stepChanged;
 
     std::thread worker;
 };

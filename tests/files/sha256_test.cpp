@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
+#include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "files/sha256.h"
@@ -12,8 +17,22 @@ namespace {
 // How a message reaches the hasher: the digest must not depend on it.
 enum class Feed { Whole, ByteByByte, OddSplits };
 
-std::string digestOf(const std::string& message, Feed feed) {
-    Sha256 hasher;
+constexpr Sha256Engine kEngines[] = {Sha256Engine::Portable, Sha256Engine::X86Extensions,
+                                     Sha256Engine::ArmExtensions};
+
+const char* engineName(Sha256Engine engine) {
+    switch (engine) {
+    case Sha256Engine::Portable:
+        return "Portable";
+    case Sha256Engine::X86Extensions:
+        return "X86Extensions";
+    case Sha256Engine::ArmExtensions:
+        return "ArmExtensions";
+    }
+    return "?";
+}
+
+std::string digestOf(const std::string& message, Feed feed, Sha256 hasher = Sha256()) {
     switch (feed) {
         case Feed::Whole:
             hasher.update(message.data(), message.size());
@@ -45,18 +64,22 @@ struct Vector {
 
 void PrintTo(const Vector& v, std::ostream* out) { *out << v.label; }
 
-class Sha256Vectors : public testing::TestWithParam<Vector> {};
+// Every engine against the published digests; an engine this processor (or
+// this build) cannot run is skipped alone, saying so.
+class Sha256Vectors : public testing::TestWithParam<std::tuple<Vector, Sha256Engine>> {};
 
 TEST_P(Sha256Vectors, MatchThePublishedDigestHoweverFed) {
+    const auto& [vector, engine] = GetParam();
+    if (!Sha256::available(engine)) GTEST_SKIP() << engineName(engine) << " cannot run on this processor or build";
     for (Feed feed : {Feed::Whole, Feed::ByteByByte, Feed::OddSplits}) {
         SCOPED_TRACE(static_cast<int>(feed));
-        EXPECT_EQ(digestOf(GetParam().message, feed), GetParam().digest);
+        EXPECT_EQ(digestOf(vector.message, feed, Sha256(engine)), vector.digest);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Sha256, Sha256Vectors,
-    testing::Values(
+    testing::Combine(testing::Values(
         Vector{"empty", "", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
         Vector{"abc", "abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
         Vector{"two_blocks_448_bits", "abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
@@ -78,7 +101,77 @@ INSTANTIATE_TEST_SUITE_P(
         Vector{"U_1005", std::string(1005, 'U'), "f4d62ddec0f3dd90ea1380fa16a5ff8dc4c54b21740650f24afc4120903552b0"},
         Vector{"a_million", std::string(1000000, 'a'),
                "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"}),
-    [](const testing::TestParamInfo<Vector>& info) { return std::string(info.param.label); });
+                     testing::ValuesIn(kEngines)),
+    [](const testing::TestParamInfo<std::tuple<Vector, Sha256Engine>>& info) {
+        return std::string(std::get<0>(info.param).label) + "_" + engineName(std::get<1>(info.param));
+    });
+
+// The fast engines against the portable one on random messages of every
+// length around the block edges and beyond, cut at random points, so that
+// whole blocks reach the engines in runs of every length and alignment.
+TEST(Sha256, EveryEngineAgreesWithThePortableOneOnRandomSplits) {
+    std::mt19937 random(20240611);
+    std::string pool(70000, '\0');
+    for (char& c : pool) c = static_cast<char>(random() & 0xff);
+    std::vector<std::size_t> lengths;
+    for (std::size_t n = 0; n <= 300; ++n) lengths.push_back(n);
+    for (int i = 0; i < 40; ++i) lengths.push_back(random() % pool.size());
+
+    for (Sha256Engine engine : kEngines) {
+        if (engine == Sha256Engine::Portable) continue;
+        if (!Sha256::available(engine)) {
+            std::cout << "[  SKIPPED ] " << engineName(engine) << " cannot run on this processor or build\n";
+            continue;
+        }
+        SCOPED_TRACE(engineName(engine));
+        for (std::size_t length : lengths) {
+            // Unaligned starts as well, as chunks land anywhere in a buffer.
+            const std::string message = pool.substr(random() % 16, length);
+            Sha256 portable(Sha256Engine::Portable);
+            portable.update(message.data(), message.size());
+            const std::string expected = portable.hexDigest();
+
+            Sha256 fast(engine);
+            std::size_t at = 0;
+            while (at < message.size()) {
+                const std::size_t take = std::min<std::size_t>(random() % 300, message.size() - at);
+                fast.update(message.data() + at, take);
+                at += take;
+            }
+            ASSERT_EQ(fast.hexDigest(), expected) << "length " << length;
+        }
+    }
+}
+
+TEST(Sha256, TheDefaultEngineIsTheFastestUnlessThePortableOneIsForced) {
+    struct Case {
+        bool forcePortable, x86, arm;
+        Sha256Engine expected;
+    };
+    for (const Case& c : {
+             Case{false, false, false, Sha256Engine::Portable},
+             Case{false, true, false, Sha256Engine::X86Extensions},
+             Case{false, false, true, Sha256Engine::ArmExtensions},
+             Case{true, true, false, Sha256Engine::Portable},
+             Case{true, false, true, Sha256Engine::Portable},
+         }) {
+        EXPECT_EQ(chooseSha256Engine(c.forcePortable, c.x86, c.arm), c.expected)
+            << c.forcePortable << c.x86 << c.arm;
+    }
+    // This process: the environment (CI runs these tests once more with
+    // HALCYON_SHA256_PORTABLE=1) or the processor decides.
+    const char* forced = std::getenv("HALCYON_SHA256_PORTABLE");
+    if (forced != nullptr && std::string(forced) == "1") {
+        EXPECT_EQ(defaultSha256Engine(), Sha256Engine::Portable);
+    } else {
+        EXPECT_TRUE(Sha256::available(defaultSha256Engine()));
+        for (Sha256Engine engine : {Sha256Engine::X86Extensions, Sha256Engine::ArmExtensions}) {
+            if (Sha256::available(engine)) {
+                EXPECT_EQ(defaultSha256Engine(), engine);
+            }
+        }
+    }
+}
 
 // Lengths around the padding edges (one or two final blocks), checked
 // against the system's own sha256sum.
