@@ -42,12 +42,12 @@ bool Host::start(const HostConfig& config, std::string& error) {
     baseHeight = config.height;
     offscreen = config.offscreen;
     scaleOverride = config.scale;
-    // The icons and the first screen's artwork decode on threads of their own while SDL, the window
-    // and the fonts start (or here, when no thread can be had). The other artwork waits for the
-    // screen that shows it.
+    // The icons decode on a thread of their own while SDL, the window and the fonts start (or here, when
+    // no thread can be had); so does the window's first artwork. A screenshot may show any screen, so
+    // there every artwork, like the other one in the window, waits for the screen that shows it.
     std::future<DecodedPictures> pictures = std::async(std::launch::async | std::launch::deferred, decodePictures);
     artwork1.setSource(assets::artwork1.data, assets::artwork1.size);
-    artwork1.decodeAhead();
+    if (!offscreen) artwork1.decodeAhead();
     artwork2.setSource(assets::artwork2.data, assets::artwork2.size);
     // The software renderer draws straight into the window's own buffer; the framebuffer hint keeps SDL
     // from putting an OpenGL texture behind that buffer, which costs more start-up time and memory than
