@@ -17,8 +17,6 @@
 namespace halcyon {
 
 struct DecodedPictures {
-    DecodedImage artwork1;
-    DecodedImage artwork2;
     DecodedImage icons[assets::kIconLaunchers * assets::kIconSizes];
 };
 
@@ -26,8 +24,6 @@ namespace {
 
 DecodedPictures decodePictures() {
     DecodedPictures pictures;
-    pictures.artwork1 = decodeImage(assets::artwork1.data, assets::artwork1.size);
-    pictures.artwork2 = decodeImage(assets::artwork2.data, assets::artwork2.size);
     for (int i = 0; i < assets::kIconLaunchers * assets::kIconSizes; ++i)
         pictures.icons[i] = decodeImage(assets::launcherIcons[i].data, assets::launcherIcons[i].size);
     return pictures;
@@ -46,9 +42,13 @@ bool Host::start(const HostConfig& config, std::string& error) {
     baseHeight = config.height;
     offscreen = config.offscreen;
     scaleOverride = config.scale;
-    // The pictures decode on a thread of their own while SDL, the window and the fonts start
-    // (or here, when no thread can be had).
+    // The icons decode on a thread of their own while SDL, the window and the fonts start (or here, when
+    // no thread can be had); so does the window's first artwork. A screenshot may show any screen, so
+    // there every artwork, like the other one in the window, waits for the screen that shows it.
     std::future<DecodedPictures> pictures = std::async(std::launch::async | std::launch::deferred, decodePictures);
+    artwork1.setSource(assets::artwork1.data, assets::artwork1.size);
+    if (!offscreen) artwork1.decodeAhead();
+    artwork2.setSource(assets::artwork2.data, assets::artwork2.size);
     // The software renderer draws straight into the window's own buffer; the framebuffer hint keeps SDL
     // from putting an OpenGL texture behind that buffer, which costs more start-up time and memory than
     // the whole rest of the window.
@@ -123,11 +123,11 @@ void Host::loadPictures(DecodedPictures decoded) {
     // Each decoded picture goes as soon as its texture exists, so that never more than one is held twice.
     const auto upload = [&](DecodedImage& image) {
         TextureImage texture = uploadImage(renderer, image, error);
-        image.rgba.reset();
+        image.pixels.reset();
         return texture;
     };
-    artwork1 = upload(decoded.artwork1);
-    artwork2 = upload(decoded.artwork2);
+    artwork1.setRenderer(renderer);
+    artwork2.setRenderer(renderer);
     for (int kind = 0; kind < assets::kIconLaunchers; ++kind)
         for (int size = 0; size < assets::kIconSizes; ++size)
             icons[kind][size] = upload(decoded.icons[kind * assets::kIconSizes + size]);
@@ -141,8 +141,8 @@ Host::~Host() {
         if (platformBackend) ImGui_ImplSDL3_Shutdown();
         ImGui::DestroyContext();
     }
-    artwork1 = {};
-    artwork2 = {};
+    artwork1.release();
+    artwork2.release();
     for (auto& kind : icons)
         for (TextureImage& icon : kind) icon = {};
     if (renderer) SDL_DestroyRenderer(renderer);

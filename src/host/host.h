@@ -11,6 +11,7 @@
 #include "host/frame_client.h"
 #include "host/frame_record.h"
 #include "host/host_services.h"
+#include "host/lazy_picture.h"
 #include "host/ui_assets.h"
 #include "host/window_scale.h"
 
@@ -99,8 +100,8 @@ private:
     long presentedFrames = 0;
 
     FontSlot fonts[kFontCount];
-    TextureImage artwork1;
-    TextureImage artwork2;
+    LazyPicture artwork1;
+    LazyPicture artwork2;
     TextureImage icons[kLauncherKindCount - 1][kIconSizeCount];
     UiAssets assets;
 };

@@ -6,6 +6,7 @@
 #include <stb_image.h>
 
 #include <climits>
+#include <string_view>
 #include <utility>
 
 namespace halcyon {
@@ -31,35 +32,94 @@ TextureImage& TextureImage::operator=(TextureImage&& other) noexcept {
 
 void DecodedPixelsFree::operator()(unsigned char* pixels) const { stbi_image_free(pixels); }
 
-DecodedImage decodeImage(const unsigned char* data, std::size_t size) {
+DecodedImage decodeImage(const unsigned char* data, std::size_t size, PixelUse use) {
     DecodedImage image;
     if (size == 0 || size > INT_MAX) {
         image.error = "image data is empty or too large";
         return image;
     }
-    int width = 0, height = 0, channels = 0;
-    stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(size), &width, &height, &channels, 4);
+    const int channels = use == PixelUse::Opaque ? 3 : 4;
+    int width = 0, height = 0, fileChannels = 0;
+    stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(size), &width, &height, &fileChannels, channels);
     if (!pixels) {
         image.error = std::string("image decoding failed: ") + stbi_failure_reason();
         return image;
     }
-    image.rgba.reset(pixels);
+    image.pixels.reset(pixels);
     image.width = width;
     image.height = height;
+    image.channels = channels;
     return image;
 }
 
+namespace {
+
+// The software renderer copies a texture in its target's format without converting or blending it
+// each frame; any 32-bit format without alpha that it lists is one of those.
+SDL_PixelFormat opaqueFormat(SDL_Renderer* renderer) {
+    const auto* formats = static_cast<const SDL_PixelFormat*>(
+        SDL_GetPointerProperty(SDL_GetRendererProperties(renderer), SDL_PROP_RENDERER_TEXTURE_FORMATS_POINTER, nullptr));
+    for (; formats && *formats != SDL_PIXELFORMAT_UNKNOWN; ++formats)
+        if (SDL_BYTESPERPIXEL(*formats) == 4 && !SDL_ISPIXELFORMAT_ALPHA(*formats) && !SDL_ISPIXELFORMAT_FOURCC(*formats))
+            return *formats;
+    return SDL_PIXELFORMAT_XRGB8888;
+}
+
+bool isSoftware(SDL_Renderer* renderer) {
+    const char* name = SDL_GetRendererName(renderer);
+    return name && std::string_view(name) == SDL_SOFTWARE_RENDERER;
+}
+
+SDL_Texture* opaqueTexture(SDL_Renderer* renderer, const DecodedImage& image) {
+    if (!isSoftware(renderer)) {
+        // Other renderers keep no copy of a static texture's pixels; they convert while uploading.
+        SDL_Texture* texture =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+        if (texture && !SDL_UpdateTexture(texture, nullptr, image.pixels.get(), image.width * 3)) {
+            SDL_DestroyTexture(texture);
+            return nullptr;
+        }
+        return texture;
+    }
+    // A streaming texture of the software renderer is its pixels themselves: convert straight into them.
+    const SDL_PixelFormat format = opaqueFormat(renderer);
+    SDL_Texture* texture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, image.width, image.height);
+    void* target = nullptr;
+    int pitch = 0;
+    if (!texture || !SDL_LockTexture(texture, nullptr, &target, &pitch)) {
+        if (texture) SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    const bool converted = SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGB24, image.pixels.get(),
+                                             image.width * 3, format, target, pitch);
+    SDL_UnlockTexture(texture);
+    if (!converted) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    return texture;
+}
+
+}  // namespace
+
 TextureImage uploadImage(SDL_Renderer* renderer, const DecodedImage& image, std::string& error) {
-    if (!image.rgba) {
+    if (!image.pixels) {
         error = image.error;
         return {};
     }
-    SDL_Surface* surface = SDL_CreateSurfaceFrom(image.width, image.height, SDL_PIXELFORMAT_ABGR8888,
-                                                 image.rgba.get(), image.width * 4);
-    SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer, surface) : nullptr;
-    if (!texture) error = std::string("texture upload failed: ") + SDL_GetError();
-    SDL_DestroySurface(surface);
-    if (!texture) return {};
+    SDL_Texture* texture = nullptr;
+    if (image.channels == 3) {
+        texture = opaqueTexture(renderer, image);
+    } else {
+        SDL_Surface* surface = SDL_CreateSurfaceFrom(image.width, image.height, SDL_PIXELFORMAT_ABGR8888,
+                                                     image.pixels.get(), image.width * 4);
+        texture = surface ? SDL_CreateTextureFromSurface(renderer, surface) : nullptr;
+        SDL_DestroySurface(surface);
+    }
+    if (!texture) {
+        error = std::string("texture upload failed: ") + SDL_GetError();
+        return {};
+    }
     SDL_SetTextureScaleMode(texture, SDL_SCALEMODE_LINEAR);
     return TextureImage(texture, image.width, image.height);
 }

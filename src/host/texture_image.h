@@ -35,18 +35,25 @@ struct DecodedPixelsFree {
     void operator()(unsigned char* pixels) const;
 };
 
-// RGBA pixels decoded from PNG or JPEG bytes, top row first; empty on failure.
+// Whether a picture's transparency matters. An opaque picture (a photo-like
+// JPEG) keeps three bytes a pixel until upload and is drawn without blending.
+enum class PixelUse { Translucent, Opaque };
+
+// RGBA (or, for opaque use, RGB) pixels decoded from PNG or JPEG bytes, top
+// row first; empty on failure.
 struct DecodedImage {
-    std::unique_ptr<unsigned char, DecodedPixelsFree> rgba;
+    std::unique_ptr<unsigned char, DecodedPixelsFree> pixels;
     std::int32_t width = 0;
     std::int32_t height = 0;
+    int channels = 4;
     std::string error;  // why decoding failed
 };
 
 // Decodes without touching SDL, so that it may run on another thread.
-DecodedImage decodeImage(const unsigned char* data, std::size_t size);
+DecodedImage decodeImage(const unsigned char* data, std::size_t size, PixelUse use = PixelUse::Translucent);
 
-// Turns decoded pixels into a texture. On failure the record is empty and
+// Turns decoded pixels into a texture; an opaque one gets the renderer's own
+// opaque format, converted straight into the texture. On failure the record is empty and
 // error holds why (replacing what it held).
 TextureImage uploadImage(SDL_Renderer* renderer, const DecodedImage& image, std::string& error);
 

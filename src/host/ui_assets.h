@@ -2,6 +2,7 @@
 // the five fonts, the two artwork pictures and the launcher icons.
 #pragma once
 
+#include "host/lazy_picture.h"
 #include "host/texture_image.h"
 #include "launchers/launcher_kind.h"
 
@@ -22,8 +23,9 @@ inline constexpr int kIconSizeCount = 3;  // 32, 64 and 128 pixels wide
 
 struct UiAssets {
     const FontSlot* fonts = nullptr;  // kFontCount slots
-    const TextureImage* artwork1 = nullptr;
-    const TextureImage* artwork2 = nullptr;
+    // Made into textures when a screen first draws them.
+    const LazyPicture* artwork1 = nullptr;
+    const LazyPicture* artwork2 = nullptr;
     // LauncherKind order; within a kind 32, 64, 128. OtherFolder has none.
     const TextureImage* icons[kLauncherKindCount][kIconSizeCount] = {};
 };

@@ -35,6 +35,11 @@ void drawImageCover(ImDrawList* draw, const TextureImage& image, Rect r, float f
     }
 }
 
+void drawImageCover(ImDrawList* draw, const LazyPicture* picture, Rect r, float focusX, float focusY) {
+    static const TextureImage missing;
+    drawImageCover(draw, picture ? picture->image() : missing, r, focusX, focusY);
+}
+
 void drawImageContain(ImDrawList* draw, const TextureImage& image, Rect r) {
     const float width = r.x1 - r.x0, height = r.y1 - r.y0;
     if (!image.texture || width <= 0 || height <= 0) return;

@@ -23,12 +23,12 @@ TEST(Host, LendsEveryFontPictureAndIcon) {
         EXPECT_NE(assets.fonts[i].font, nullptr) << i;
         EXPECT_FLOAT_EQ(assets.fonts[i].sizeFactor, factors[i]) << i;
     }
-    ASSERT_TRUE(assets.artwork1 && assets.artwork1->texture);
-    EXPECT_EQ(assets.artwork1->width, 1920);
-    EXPECT_EQ(assets.artwork1->height, 960);
-    ASSERT_TRUE(assets.artwork2 && assets.artwork2->texture);
-    EXPECT_EQ(assets.artwork2->width, 1920);
-    EXPECT_EQ(assets.artwork2->height, 900);
+    ASSERT_TRUE(assets.artwork1 && assets.artwork1->image().texture);
+    EXPECT_EQ(assets.artwork1->image().width, 1920);
+    EXPECT_EQ(assets.artwork1->image().height, 960);
+    ASSERT_TRUE(assets.artwork2 && assets.artwork2->image().texture);
+    EXPECT_EQ(assets.artwork2->image().width, 1920);
+    EXPECT_EQ(assets.artwork2->image().height, 900);
     for (int kind = 0; kind < kLauncherKindCount; ++kind) {
         for (int size = 0; size < kIconSizeCount; ++size) {
             const TextureImage* icon = assets.icons[kind][size];
@@ -75,7 +75,7 @@ TEST(Host, ReportsAScreenshotItCannotWrite) {
 
 // Draws a text and a part of an artwork, both of which a test may change.
 struct Scene final : FrameClient {
-    explicit Scene(const Host& host) : artwork(*host.uiAssets().artwork1) {}
+    explicit Scene(const Host& host) : artwork(host.uiAssets().artwork1->image()) {}
     bool needsFrames(double) override { return false; }
     void onFolderChosen(const std::string&) override {}
     void onFolderDialogFailed(const std::string&) override {}

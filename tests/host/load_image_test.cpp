@@ -2,6 +2,9 @@
 #include <SDL3/SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "host/asset_bytes.h"
 #include "host/texture_image.h"
 #include "support/window/offscreen_picture.h"
@@ -38,6 +41,69 @@ TEST(LoadImage, GivesAnEmptyImageAndTheReasonForBadBytes) {
     EXPECT_EQ(good.texture, nullptr);
     EXPECT_EQ(moved.width, 32);
     moved = {};
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroySurface(target);
+}
+
+// Reads back a rectangle of what the renderer drew, as 0xRRGGBB.
+std::vector<std::uint32_t> drawnPixels(SDL_Renderer* renderer, SDL_Rect rect) {
+    std::vector<std::uint32_t> pixels;
+    SDL_Surface* read = SDL_RenderReadPixels(renderer, &rect);
+    if (!read) return pixels;
+    for (int y = 0; y < read->h; ++y)
+        for (int x = 0; x < read->w; ++x) {
+            Uint8 r = 0, g = 0, b = 0;
+            SDL_ReadSurfacePixel(read, x, y, &r, &g, &b, nullptr);
+            pixels.push_back(std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | b);
+        }
+    SDL_DestroySurface(read);
+    return pixels;
+}
+
+// A picture decoded for opaque use is drawn without blending, in a format
+// without alpha, and looks exactly as the same picture decoded with alpha:
+// copied 1:1 and stretched both.
+TEST(LoadImage, AnOpaquePictureDrawsTheSamePixelsAsWithAlpha) {
+    const std::unique_ptr<Host> host = offscreenHost();
+    ASSERT_TRUE(host);
+    SDL_Surface* target = SDL_CreateSurface(200, 100, SDL_PIXELFORMAT_XRGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    const assets::AssetBytes& rgbIcon = assets::launcherIcons[1];  // 64 x 64, no alpha in the file
+    std::string error;
+    DecodedImage opaque = decodeImage(rgbIcon.data, rgbIcon.size, PixelUse::Opaque);
+    EXPECT_EQ(opaque.channels, 3);
+    const TextureImage plain = uploadImage(renderer, opaque, error);
+    const TextureImage withAlpha = uploadImage(renderer, decodeImage(rgbIcon.data, rgbIcon.size), error);
+    ASSERT_TRUE(plain.texture && withAlpha.texture) << error;
+    EXPECT_EQ(plain.width, 64);
+    EXPECT_EQ(plain.height, 64);
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(plain.texture, &blend);
+    EXPECT_EQ(blend, SDL_BLENDMODE_NONE);
+    const auto format = SDL_PixelFormat(
+        SDL_GetNumberProperty(SDL_GetTextureProperties(plain.texture), SDL_PROP_TEXTURE_FORMAT_NUMBER, 0));
+    EXPECT_FALSE(SDL_ISPIXELFORMAT_ALPHA(format)) << SDL_GetPixelFormatName(format);
+
+    struct Case {
+        const char* what;
+        SDL_FRect source;
+        float size;
+    };
+    const Case cases[] = {
+        {"copied", {0, 0, 64, 64}, 64},
+        {"stretched", {5, 7, 40, 40}, 97},
+        {"shrunk", {0, 0, 64, 64}, 23},
+    };
+    for (const Case& c : cases) {
+        SDL_SetRenderDrawColor(renderer, 10, 20, 30, 255);
+        SDL_RenderClear(renderer);
+        const SDL_FRect left = {0, 0, c.size, c.size}, right = {100, 0, c.size, c.size};
+        SDL_RenderTexture(renderer, withAlpha.texture, &c.source, &left);
+        SDL_RenderTexture(renderer, plain.texture, &c.source, &right);
+        const int n = int(c.size);
+        EXPECT_EQ(drawnPixels(renderer, {0, 0, n, n}), drawnPixels(renderer, {100, 0, n, n})) << c.what;
+    }
     SDL_DestroyRenderer(renderer);
     SDL_DestroySurface(target);
 }

@@ -32,8 +32,7 @@ std::string versionLineText(const App& app) {
 }
 
 void drawArtArea(const App& app, const UiContext& ui, Rect a) {
-    static const TextureImage kMissing;
-    drawImageCover(ui.draw, app.assets.artwork1 ? *app.assets.artwork1 : kMissing, a, 0.62f, 0.62f);
+    drawImageCover(ui.draw, app.assets.artwork1, a, 0.62f, 0.62f);
     // Darker on the left, where the text sits.
     ui.draw->AddRectFilledMultiColor(ImVec2(a.x0, a.y0), ImVec2(std::round(a.x0 + 0.62f * a.width()), a.y1),
                                      Palette::withAlpha(Palette::Base, 214), Palette::withAlpha(Palette::Base, 0),

@@ -51,8 +51,7 @@ std::string percentLabel(float fraction) {
 }
 
 void drawInstalling(App& app, const UiContext& ui, Rect content) {
-    static const TextureImage kMissing;
-    drawImageCover(ui.draw, app.assets.artwork1 ? *app.assets.artwork1 : kMissing, content, 0.62f, 0.62f);
+    drawImageCover(ui.draw, app.assets.artwork1, content, 0.62f, 0.62f);
     fillRect(ui.draw, content, Palette::withAlpha(Palette::Base, 222));
     conceptArtTag(ui, content);
     if (!app.run) return;

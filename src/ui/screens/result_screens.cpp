@@ -23,12 +23,10 @@ bool isPackDestination(LauncherKind kind) { return kind == LauncherKind::CurseFo
 std::string phrase(LauncherKind kind) { return std::string(launcherPhrase(kind)); }
 
 void drawBackdrop(const App& app, const UiContext& ui, Rect content, bool success) {
-    static const TextureImage kMissing;
-    const TextureImage* art = success ? app.assets.artwork2 : app.assets.artwork1;
     if (success) {
-        drawImageCover(ui.draw, art ? *art : kMissing, content, 0.55f, 0.45f);
+        drawImageCover(ui.draw, app.assets.artwork2, content, 0.55f, 0.45f);
     } else {
-        drawImageCover(ui.draw, art ? *art : kMissing, content, 0.62f, 0.62f);
+        drawImageCover(ui.draw, app.assets.artwork1, content, 0.62f, 0.62f);
         ui.draw->AddRectFilled(ImVec2(content.x0, content.y0), ImVec2(content.x1, content.y1),
                                Palette::withAlpha(Palette::Base, 150));
     }

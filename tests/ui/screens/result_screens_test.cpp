@@ -4,6 +4,7 @@
 
 #include "release/built_in_release.h"
 #include "support/window/app_on_screen.h"
+#include "ui/palette.h"
 #include "ui/screens/result_screens.h"
 
 namespace halcyon {
@@ -117,6 +118,30 @@ TEST(ResultScreens, APreviewSaysNothingWasInstalledAndNeverOffersTheFile) {
 
 // The header's tabs are off on these screens: Tab reaches the primary button
 // first, then the secondary one.
+// The done screen's artwork is made only when that screen is first drawn, so
+// that a run that never finishes (or a screenshot of another screen) never
+// decodes it; once made it shows there.
+TEST(ResultScreens, TheDoneArtworkIsMadeWhenTheDoneScreenFirstShows) {
+    TempDir home;
+    AppOnScreen screen(previewConfig(home.path()));
+    const LazyPicture* art = screen.app.assets.artwork2;
+    ASSERT_NE(art, nullptr);
+    EXPECT_FALSE(art->isLoaded());
+    screen.frame(kT);  // the install tab
+    EXPECT_TRUE(screen.app.assets.artwork1->isLoaded());
+    EXPECT_FALSE(art->isLoaded());
+
+    screen.app.showSampleDone();
+    const Picture shown = screen.picture(kT);
+    ASSERT_TRUE(art->isLoaded());
+    ASSERT_NE(art->image().texture, nullptr);
+    EXPECT_EQ(art->image().width, 1920);
+    EXPECT_EQ(art->image().height, 900);
+    // Right of the shade the picture itself shows, not the colour of a missing one.
+    const std::uint32_t missing = rgbOf(Palette::Surface);
+    EXPECT_LT(shown.count(700, 200, 1000, 640, missing), 300 * 440 / 100);
+}
+
 TEST(ResultScreens, TryAgainStartsANewRunForTheSameDestination) {
     TempDir home;
     AppOnScreen screen(previewConfig(home.path()));
