@@ -183,11 +183,14 @@ run_in_root() {
 }
 
 # Inside the root: the program's dynamic loader on the first line, then the
-# folders its libraries come from (those it links and the system's, for the
-# ones it opens later), one a line.
+# folders the libraries of the program and of the modules it loads (the
+# further files) come from, and the system's, one a line.
 program_loader() {
-  local out
+  local out f
   out=$(ldd "$1") || return 1
+  for f in "${@:2}"; do
+    [ -f "$f" ] && out+=$'\n'$(ldd "$f")
+  done
   # Resolved here: a link in the root may point at an absolute path.
   readlink -f "$(printf '%s\n' "$out" | awk '$1 ~ /^\// { print $1; exit }')" || return 1
   {

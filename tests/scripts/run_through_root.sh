@@ -118,7 +118,7 @@ handoff() {
     sleep 0.2
   done
   sleep 1
-  DISPLAY=":$display" in_root sh -c 'w=$(xdotool search --sync --onlyvisible --name "^HALCYON Installer\$" | head -n 1) &&
+  DISPLAY=":$display" in_root timeout 60 sh -c 'w=$(xdotool search --sync --onlyvisible --name "^HALCYON Installer\$" | head -n 1) &&
     xdotool windowfocus --sync "$w" key --delay 100 Tab Tab Tab Tab Tab Tab Tab Tab Return' >>"$work/window-$name.log" 2>&1
   for _ in $(seq 1 600); do
     ls "$outside"/*.args >/dev/null 2>&1 && break
