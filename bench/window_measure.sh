@@ -1,50 +1,65 @@
 #!/usr/bin/env bash
-# Measures the window: time from start to the first presented frame (window
-# mode under Xvfb, and screenshot mode), and the CPU use of an idle window
-# over 10 s from /proc/PID/stat. Run where the program runs (inside the build
-# root through scripts/lib/buildroot.sh's run_in_root), with its path:
+# Measures the installer's window side by side with its anchors, in one run on
+# one Xvfb screen: a minimal Java Swing window and a bare SDL3 + Dear ImGui
+# program (bench/bare_window.cpp). For each: the median time from start to the
+# first presented frame, the CPU use while idle and the peak memory; then the
+# screenshot mode against a bare offscreen one-frame run, and the window's
+# peak memory while it installs the 21 MB sample from the loopback release
+# server. Prints the figures and their ratios to the anchors.
 #
-#   bench/window_measure.sh build/default/halcyon-installer
+#   bench/window_measure.sh [RUNS]        (default 5 runs of each start-up)
 #
-# A frame counts as presented when the window's centre pixel on Xvfb's frame
-# buffer (an XWD file under -fbdir) shows the background colour #171615.
-set -eu
-bin=$(realpath "$1")
-work=$(mktemp -d /tmp/halcyon-measure.XXXXXX)
-Xvfb -displayfd 1 -screen 0 1280x1024x24 -fbdir "$work" -nolisten tcp >"$work/display" 2>/dev/null &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+# Builds what it needs (in HALCYON_BUILD_DIR like scripts/test). Where the
+# program runs in the build root, the Swing window runs with this machine's
+# own JDK (java and javac on PATH) on the Xvfb the root started: the root
+# shares /tmp, and with it the X server's socket. Without a JDK the Swing row
+# is left out.
+set -u
+. "$(dirname "$0")/../scripts/lib/buildroot.sh"
+runs=${1:-5}
+top=$HALCYON_TOP
 
-DISPLAY=:$(head -n 1 "$work/display") python3 - "$bin" "$work" <<'PY'
-import os, struct, subprocess, sys, time
-binary, work = sys.argv[1], sys.argv[2]
+# Runs a command where the program runs.
+where_it_runs() {
+  if build_here; then "$@"; else run_in_root "$@"; fi
+}
 
-def centre():
-    with open(os.path.join(work, 'Xvfb_screen0'), 'rb') as f:
-        d = f.read()
-    h = struct.unpack('>25I', d[:100])
-    o = h[0] + h[19] * 12 + 512 * h[12] + 640 * 4  # header, colour map, row 512, column 640
-    return d[o + 2] << 16 | d[o + 1] << 8 | d[o]
+build_here || ensure_root || exit 1
+cd "$top" || exit 1
+where_it_runs bash -c '. scripts/lib/buildroot.sh && build_tree --target halcyon-installer halcyon-bare-window halcyon-sample-jar' ||
+  exit 1
+dir=$(build_dir)
 
-start = time.monotonic()
-window = subprocess.Popen([binary], stderr=subprocess.DEVNULL)
-while centre() != 0x171615:
-    time.sleep(0.001)
-print('window mode, start to first presented frame: %.0f ms' % ((time.monotonic() - start) * 1000))
+work=$(mktemp -d /tmp/halcyon-window-measure.XXXXXX)
+where_it_runs sh -c 'Xvfb -displayfd 1 -screen 0 1280x1024x24 -fbdir "$1" -nolisten tcp >"$1/display" 2>/dev/null &
+  echo $! >"$1/xvfb.pid"; wait' xvfb "$work" &
+cleanup() {
+  [ -s "$work/xvfb.pid" ] && kill "$(cat "$work/xvfb.pid")" 2>/dev/null
+  wait
+  rm -rf "$work"
+}
+trap cleanup EXIT
+for _ in $(seq 200); do [ -s "$work/display" ] && [ -s "$work/Xvfb_screen0" ] && break; sleep 0.05; done
+[ -s "$work/display" ] || { say "Xvfb did not start"; exit 1; }
+display=:$(head -n 1 "$work/display")
 
-def cpu():
-    fields = open('/proc/%d/stat' % window.pid).read().rsplit(')', 1)[1].split()
-    return int(fields[11]) + int(fields[12])  # utime + stime, in clock ticks
-time.sleep(2)  # let the start settle
-before = cpu()
-time.sleep(10)
-used = (cpu() - before) / os.sysconf('SC_CLK_TCK')
-print('idle window over 10 s: %.2f %% of one core' % (used / 10 * 100))
-window.terminate()
-window.wait()
+common=(--work "$work" --display "$display" --framebuffer "$work/Xvfb_screen0" --runs "$runs")
+results=()
+if command -v java >/dev/null && command -v javac >/dev/null; then
+  javac -d "$work" "$top/bench/SwingWindow.java" || exit 1
+  say "Measuring the Swing window with $(command -v java)..."
+  python3 "$top/bench/window_measure.py" measure "${common[@]}" --what swing --out "$work/swing.json" || exit 1
+  results+=("$work/swing.json")
+else
+  say "No java and javac on PATH here: the Swing window is left out."
+fi
 
-start = time.monotonic()
-subprocess.run([binary, '--screenshot', os.path.join(work, 'shot.png')], check=True)
-print('screenshot mode, start to saved frame and exit: %.0f ms' % ((time.monotonic() - start) * 1000))
-PY
+say "Measuring the SDL windows, the installer and the screenshot mode..."
+where_it_runs python3 "$top/bench/window_measure.py" measure "${common[@]}" \
+  --what bare-default,bare-software,installer,installer-gl,bare-offscreen,bare-offscreen-accelerated,screenshot,install \
+  --installer "$dir/halcyon-installer" --bare "$dir/bench/halcyon-bare-window" \
+  --jar "$dir/sample/halcyon-1.0.3.jar" --release-server "$top/tests/servers/release_server.py" \
+  --out "$work/sdl.json" || exit 1
+results+=("$work/sdl.json")
+
+python3 "$top/bench/window_measure.py" report "${results[@]}"

@@ -1,7 +1,8 @@
 // Renders the 16 x 16 cell product mark (assets/logo.txt) into a 256 x 256 PNG
 // and a C++ source that embeds it, and writes the cells and their colours as a
 // second source, so that the window icon and the mark drawn in the window come
-// from the same design. Build-time tool.
+// from the same design. Given a folder, it also writes the desktop icons there
+// (icon-N.png for each size in kIconSizes, whole pixels a cell). Build-time tool.
 #include <stb_image_write.h>
 
 #include <cstdio>
@@ -18,6 +19,8 @@ constexpr int kCells = 16;
 constexpr int kCellPixels = 16;
 constexpr int kSize = kCells * kCellPixels;
 constexpr char kFieldLetter = 's';  // what any letter without a colour of its own shows
+// Multiples of the cell count, so that every cell stays a sharp square.
+constexpr int kIconSizes[] = {16, 32, 48, 64, 128, 256};
 
 void appendBytes(void* context, void* data, int size) {
     auto* out = static_cast<std::string*>(context);
@@ -32,7 +35,7 @@ int fail(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 5) return fail("usage: make_logo DESIGN PNG_OUT CPP_OUT MARK_CPP_OUT");
+    if (argc != 5 && argc != 6) return fail("usage: make_logo DESIGN PNG_OUT CPP_OUT MARK_CPP_OUT [ICON_DIR]");
     std::ifstream in(argv[1]);
     if (!in) return fail(std::string("cannot read ") + argv[1]);
 
@@ -49,26 +52,43 @@ int main(int argc, char** argv) {
     }
     if (rows.size() != kCells) return fail("the design must have 16 rows");
 
-    std::vector<unsigned char> pixels(kSize * kSize * 4, 0);
-    for (int y = 0; y < kSize; ++y) {
-        const std::string& row = rows[y / kCellPixels];
+    for (const std::string& row : rows) {
         if (row.size() != kCells) return fail("every row must have 16 cells");
-        for (int x = 0; x < kSize; ++x) {
-            const char cell = row[x / kCellPixels];
-            const auto colour = palette.find(cell);
-            if (colour == palette.end()) return fail(std::string("no colour for ") + cell);
-            unsigned char* p = &pixels[(y * kSize + x) * 4];
-            p[0] = static_cast<unsigned char>(colour->second >> 16);
-            p[1] = static_cast<unsigned char>(colour->second >> 8);
-            p[2] = static_cast<unsigned char>(colour->second);
-            p[3] = 255;
+        for (const char cell : row) {
+            if (!palette.contains(cell)) return fail(std::string("no colour for ") + cell);
         }
     }
+    // The mark at size x size pixels, encoded as PNG.
+    const auto render = [&](int size) {
+        std::vector<unsigned char> pixels(static_cast<std::size_t>(size) * size * 4, 0);
+        const int cellPixels = size / kCells;
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                const unsigned colour = palette[rows[y / cellPixels][x / cellPixels]];
+                unsigned char* p = &pixels[(static_cast<std::size_t>(y) * size + x) * 4];
+                p[0] = static_cast<unsigned char>(colour >> 16);
+                p[1] = static_cast<unsigned char>(colour >> 8);
+                p[2] = static_cast<unsigned char>(colour);
+                p[3] = 255;
+            }
+        }
+        std::string png;
+        if (!stbi_write_png_to_func(appendBytes, &png, size, size, 4, pixels.data(), size * 4)) png.clear();
+        return png;
+    };
 
-    std::string png;
-    if (!stbi_write_png_to_func(appendBytes, &png, kSize, kSize, 4, pixels.data(), kSize * 4))
-        return fail("PNG encoding failed");
+    const std::string png = render(kSize);
+    if (png.empty()) return fail("PNG encoding failed");
     std::ofstream(argv[2], std::ios::binary) << png;
+    if (argc == 6) {
+        for (const int size : kIconSizes) {
+            const std::string icon = render(size);
+            const std::string name = std::string(argv[5]) + "/icon-" + std::to_string(size) + ".png";
+            std::ofstream iconOut(name, std::ios::binary);
+            iconOut << icon;
+            if (icon.empty() || !iconOut) return fail("cannot write " + name);
+        }
+    }
 
     std::ostringstream cpp;
     cpp << "// Generated from assets/logo.txt by make_logo.\n"

@@ -174,7 +174,7 @@ run_in_root_raw() {
 run_in_root() {
   local envs=(PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HALCYON_IN_BUILDROOT=1) v
   for v in HOME USER LOGNAME DISPLAY WAYLAND_DISPLAY XDG_RUNTIME_DIR XAUTHORITY LANG LC_ALL TERM \
-    CI HALCYON_CMAKE_ARGS HALCYON_BUILD_DIR CTEST_PARALLEL_LEVEL HALCYON_UPDATE_REFERENCES \
+    CI HALCYON_CMAKE_ARGS HALCYON_BUILD_DIR CTEST_PARALLEL_LEVEL HALCYON_UPDATE_REFERENCES HALCYON_NO_FUZZ_SMOKE \
     XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_STATE_HOME XDG_DATA_DIRS XDG_CONFIG_DIRS \
     XDG_DOWNLOAD_DIR XDG_DESKTOP_DIR; do
     [ -n "${!v+x}" ] && envs+=("$v=${!v}")
@@ -182,17 +182,36 @@ run_in_root() {
   run_in_root_raw "$PWD" env -i "${envs[@]}" "$@"
 }
 
+# Inside the root: the program's dynamic loader on the first line, then the
+# folders its libraries come from (those it links and the system's, for the
+# ones it opens later), one a line.
+program_loader() {
+  local out
+  out=$(ldd "$1") || return 1
+  # Resolved here: a link in the root may point at an absolute path.
+  readlink -f "$(printf '%s\n' "$out" | awk '$1 ~ /^\// { print $1; exit }')" || return 1
+  {
+    printf '%s\n' "$out" | awk '$2 == "=>" && $3 ~ /^\// { print $3 }' | xargs -r -n 1 dirname
+    cat /etc/ld.so.conf /etc/ld.so.conf.d/*.conf 2>/dev/null | grep '^/'
+  } | while read -r d; do [ -d "$d" ] && readlink -f "$d"; done | awk '!seen[$0]++'
+}
+
+# Runs a program built inside the root on this machine, through the root's
+# own dynamic loader and libraries (LAUNCH is program_loader's output). The
+# loader's library path is not an environment variable, so whatever the
+# program starts (the opener, a launcher, a dialog) runs with this machine's
+# libraries as usual.
+exec_from_root() {
+  local launch=$1 program=$2
+  shift 2
+  local loader libs
+  loader=$(printf '%s\n' "$launch" | head -n 1)
+  libs=$(printf '%s\n' "$launch" | tail -n +2 | sed "s|^|$HALCYON_ROOT|" | paste -sd:)
+  [ -n "$loader" ] || return 125
+  exec "$HALCYON_ROOT$loader" --library-path "$libs" --argv0 "$program" "$program" "$@"
+}
+
 # True when the scripts should build right here instead of inside the root.
 build_here() {
   [ -n "${HALCYON_IN_BUILDROOT:-}" ] || host_has_deps
-}
-
-# Is this absolute path inside a folder shared with the root (or the checkout)?
-path_is_shared() {
-  local p=$1 d
-  case "$p" in "$HALCYON_TOP" | "$HALCYON_TOP"/*) return 0 ;; esac
-  for d in "${HALCYON_SHARED_DIRS[@]}"; do
-    case "$p" in "$d" | "$d"/*) return 0 ;; esac
-  done
-  return 1
 }

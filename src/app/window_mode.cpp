@@ -13,19 +13,20 @@ namespace halcyon {
 namespace {
 
 // One pass at one frozen moment: three frames, each scripted key pressed in
-// one frame and released in the next, then the frame that is saved.
+// one frame and released in the next, then the frame that is saved. Nobody
+// sees the frames before the last, so only the last is drawn into pixels.
 int takeScreenshot(Host& host, App& app, const CommandLine& commandLine) {
     AppFrame frame(app);
     // One clock reading for both: a second one would let the installing
     // preview move on by however long the set-up took.
     const double t = host.now();
     applyCommandLine(app, commandLine, t);
-    for (int i = 0; i < 3; ++i) host.renderFrame(frame, t, {});
+    for (int i = 0; i < 3; ++i) host.advanceFrame(frame, t);
     for (const ScriptedKey& key : commandLine.keys) {
         feedScriptedKey(key.key, key.shift, true);
-        host.renderFrame(frame, t, {});
+        host.advanceFrame(frame, t);
         feedScriptedKey(key.key, key.shift, false);
-        host.renderFrame(frame, t, {});
+        host.advanceFrame(frame, t);
     }
     if (!host.renderFrame(frame, t, commandLine.screenshot)) return 1;
     const std::string showing = app.screenName();

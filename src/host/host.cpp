@@ -7,12 +7,33 @@
 #include <imgui_impl_sdlrenderer3.h>
 
 #include <cmath>
+#include <future>
 
 #include "host/asset_bytes.h"
 #include "host/fonts.h"
+#include "host/graphics_hardware.h"
 #include "host/window_icon.h"
 
 namespace halcyon {
+
+struct DecodedPictures {
+    DecodedImage artwork1;
+    DecodedImage artwork2;
+    DecodedImage icons[assets::kIconLaunchers * assets::kIconSizes];
+};
+
+namespace {
+
+DecodedPictures decodePictures() {
+    DecodedPictures pictures;
+    pictures.artwork1 = decodeImage(assets::artwork1.data, assets::artwork1.size);
+    pictures.artwork2 = decodeImage(assets::artwork2.data, assets::artwork2.size);
+    for (int i = 0; i < assets::kIconLaunchers * assets::kIconSizes; ++i)
+        pictures.icons[i] = decodeImage(assets::launcherIcons[i].data, assets::launcherIcons[i].size);
+    return pictures;
+}
+
+}  // namespace
 
 std::unique_ptr<Host> Host::create(const HostConfig& config, std::string& error) {
     std::unique_ptr<Host> host(new Host());
@@ -25,9 +46,20 @@ bool Host::start(const HostConfig& config, std::string& error) {
     baseHeight = config.height;
     offscreen = config.offscreen;
     scaleOverride = config.scale;
+    // The pictures decode on a thread of their own while SDL, the window and the fonts start
+    // (or here, when no thread can be had).
+    std::future<DecodedPictures> pictures = std::async(std::launch::async | std::launch::deferred, decodePictures);
+    // The software renderer draws straight into the window's own buffer; the framebuffer hint keeps SDL
+    // from putting an OpenGL texture behind that buffer, which costs more start-up time and memory than
+    // the whole rest of the window.
     if (offscreen) {
         SDL_SetHint("SDL_VIDEO_DRIVER", "offscreen");
         SDL_SetHint("SDL_RENDER_DRIVER", "software");
+        SDL_SetHint("SDL_FRAMEBUFFER_ACCELERATION", "0");
+    } else if (!graphicsHardwarePresent()) {
+        // SDL's default would be OpenGL on a software rasteriser: slower and far larger for the same pixels.
+        SDL_SetHint("SDL_RENDER_DRIVER", "software");
+        SDL_SetHint("SDL_FRAMEBUFFER_ACCELERATION", "0");
     }
     if (!SDL_Init(SDL_INIT_VIDEO)) {
         error = std::string("SDL_Init: ") + SDL_GetError();
@@ -73,7 +105,7 @@ bool Host::start(const HostConfig& config, std::string& error) {
         return false;
     }
     if (!loadFonts(fonts, error)) return false;
-    loadPictures();
+    loadPictures(pictures.get());
 
     assets.fonts = fonts;
     assets.artwork1 = &artwork1;
@@ -85,16 +117,20 @@ bool Host::start(const HostConfig& config, std::string& error) {
     return true;
 }
 
-void Host::loadPictures() {
+void Host::loadPictures(DecodedPictures decoded) {
     // Not fatal: a missing picture stays empty and the interface draws around it.
     std::string error;
-    artwork1 = loadImage(renderer, assets::artwork1.data, assets::artwork1.size, error);
-    artwork2 = loadImage(renderer, assets::artwork2.data, assets::artwork2.size, error);
+    // Each decoded picture goes as soon as its texture exists, so that never more than one is held twice.
+    const auto upload = [&](DecodedImage& image) {
+        TextureImage texture = uploadImage(renderer, image, error);
+        image.rgba.reset();
+        return texture;
+    };
+    artwork1 = upload(decoded.artwork1);
+    artwork2 = upload(decoded.artwork2);
     for (int kind = 0; kind < assets::kIconLaunchers; ++kind)
-        for (int size = 0; size < assets::kIconSizes; ++size) {
-            const assets::AssetBytes& bytes = assets::launcherIcons[kind * assets::kIconSizes + size];
-            icons[kind][size] = loadImage(renderer, bytes.data, bytes.size, error);
-        }
+        for (int size = 0; size < assets::kIconSizes; ++size)
+            icons[kind][size] = upload(decoded.icons[kind * assets::kIconSizes + size]);
     if (!error.empty()) SDL_Log("Artwork: %s", error.c_str());
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/frame_client.h"
+#include "host/frame_record.h"
 #include "host/host_services.h"
 #include "host/ui_assets.h"
 #include "host/window_scale.h"
@@ -18,6 +19,8 @@ struct SDL_Renderer;
 union SDL_Event;
 
 namespace halcyon {
+
+struct DecodedPictures;
 
 struct HostConfig {
     std::int32_t width = 1000;  // interface units
@@ -43,7 +46,12 @@ public:
     // Handles pending events, first waiting up to 500 ms when asked; true if any was handled.
     bool pumpEvents(bool wait);
     // Renders and presents one frame; with a path also saves it as PNG. False only when saving failed.
-    bool renderFrame(FrameClient& client, double now, const std::string& screenshotPath);
+    // When asked, a frame that would look exactly like the last one presented is left out.
+    bool renderFrame(FrameClient& client, double now, const std::string& screenshotPath, bool skipIfUnchanged = false);
+    // Runs one frame of the interface (input, layout, draw lists) without drawing it into pixels.
+    void advanceFrame(FrameClient& client, double now);
+    // Frames presented so far.
+    long framesPresented() const { return presentedFrames; }
     // Runs until the window is to close.
     void runFrameLoop(FrameClient& client);
     // Redraws while the user drags a window edge (once; never offscreen).
@@ -64,8 +72,9 @@ private:
     Host() = default;
     bool start(const HostConfig& config, std::string& error);
     DisplayFacts displayFacts() const;
-    void loadPictures();
+    void loadPictures(DecodedPictures decoded);
     void handleEvent(const SDL_Event& event);
+    void buildFrame(FrameClient& client, double now);
     static bool liveResizeWatch(void* host, SDL_Event* event);
 
     SDL_Window* window = nullptr;
@@ -86,6 +95,8 @@ private:
     FrameClient* liveResizeClient = nullptr;
     bool watching = false;
     bool rendering = false;
+    FrameRecord presented;
+    long presentedFrames = 0;
 
     FontSlot fonts[kFontCount];
     TextureImage artwork1;

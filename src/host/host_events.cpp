@@ -2,6 +2,7 @@
 #include <SDL3/SDL.h>
 #include <imgui_impl_sdl3.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "host/host.h"
@@ -18,6 +19,14 @@ void Host::handleEvent(const SDL_Event& event) {
     } else if ((event.type == SDL_EVENT_WINDOW_DISPLAY_CHANGED || event.type == SDL_EVENT_WINDOW_DISPLAY_SCALE_CHANGED) &&
                event.window.windowID == id) {
         applyScale(false);
+    } else if (event.type == SDL_EVENT_WINDOW_RESIZED && event.window.windowID == id) {
+        // Window managers keep a window at or above its minimum size; without one
+        // (or with one that ignores the hint) nothing else stops the layout from
+        // being squeezed below what it needs.
+        int minWidth = 0, minHeight = 0;
+        SDL_GetWindowMinimumSize(window, &minWidth, &minHeight);
+        if (event.window.data1 < minWidth || event.window.data2 < minHeight)
+            SDL_SetWindowSize(window, std::max(event.window.data1, minWidth), std::max(event.window.data2, minHeight));
     } else if (event.type == folderEvent) {
         // The event owns its text: a chosen folder, or an error when data2 is set.
         char* text = static_cast<char*>(event.user.data1);

@@ -4,12 +4,32 @@
 #include <imgui_impl_sdl3.h>
 #include <imgui_impl_sdlrenderer3.h>
 
+#if !SDL_VERSION_ATLEAST(3, 4, 0)
+#include <stb_image_write.h>
+#endif
+
 #include "host/host.h"
 
 namespace halcyon {
+namespace {
 
-bool Host::renderFrame(FrameClient& client, double time, const std::string& screenshotPath) {
-    rendering = true;
+bool savePng(SDL_Surface* frame, const char* path) {
+#if SDL_VERSION_ATLEAST(3, 4, 0)
+    return SDL_SavePNG(frame, path);
+#else
+    // Older SDL saves no PNG: the frame goes through stb's writer as RGBA.
+    SDL_Surface* rgba = SDL_ConvertSurface(frame, SDL_PIXELFORMAT_RGBA32);
+    if (rgba == nullptr) return false;
+    const bool saved = stbi_write_png(path, rgba->w, rgba->h, 4, rgba->pixels, rgba->pitch) != 0;
+    if (!saved) SDL_SetError("couldn't write %s", path);
+    SDL_DestroySurface(rgba);
+    return saved;
+#endif
+}
+
+}  // namespace
+
+void Host::buildFrame(FrameClient& client, double time) {
     ImGui_ImplSDLRenderer3_NewFrame();
     ImGui_ImplSDL3_NewFrame();
     ImGui::NewFrame();
@@ -26,6 +46,23 @@ bool Host::renderFrame(FrameClient& client, double time, const std::string& scre
                      uiScale(), time);
     ImGui::End();
     ImGui::Render();
+}
+
+void Host::advanceFrame(FrameClient& client, double time) {
+    rendering = true;
+    buildFrame(client, time);
+    rendering = false;
+}
+
+bool Host::renderFrame(FrameClient& client, double time, const std::string& screenshotPath, bool skipIfUnchanged) {
+    rendering = true;
+    buildFrame(client, time);
+    const bool unchanged = presented.sameAsKept(*ImGui::GetDrawData());
+    if (skipIfUnchanged && unchanged && screenshotPath.empty()) {
+        // What is on screen already shows this frame.
+        rendering = false;
+        return true;
+    }
 
     const ImGuiIO& io = ImGui::GetIO();
     SDL_SetRenderScale(renderer, io.DisplayFramebufferScale.x, io.DisplayFramebufferScale.y);
@@ -36,11 +73,13 @@ bool Host::renderFrame(FrameClient& client, double time, const std::string& scre
     bool saved = true;
     if (!screenshotPath.empty()) {
         SDL_Surface* frame = SDL_RenderReadPixels(renderer, nullptr);
-        saved = frame && SDL_SavePNG(frame, screenshotPath.c_str());
+        saved = frame && savePng(frame, screenshotPath.c_str());
         if (!saved) SDL_Log("Screenshot failed: %s", SDL_GetError());
         SDL_DestroySurface(frame);
     }
     SDL_RenderPresent(renderer);
+    presented.keep();
+    ++presentedFrames;
     rendering = false;
     return saved;
 }
@@ -50,12 +89,14 @@ void Host::runFrameLoop(FrameClient& client) {
     while (!quitRequested) {
         const bool minimized = isMinimized();
         const bool wait = eager > 0 ? minimized : (client.needsFrames(now()) ? minimized : true);
-        if (pumpEvents(wait)) eager = 3;
+        const bool handled = pumpEvents(wait);
+        if (handled) eager = 3;
         if (quitRequested) break;
         if (isMinimized()) continue;  // nothing is drawn while minimized
         for (const std::string& folder : takeChosenFolders()) client.onFolderChosen(folder);
         for (const std::string& message : takeFolderDialogErrors()) client.onFolderDialogFailed(message);
-        renderFrame(client, now(), {});
+        // A wake without any event (the 500 ms bound) redraws only what changed.
+        renderFrame(client, now(), {}, wait && !handled);
         if (eager > 0) --eager;
     }
 }

@@ -29,25 +29,43 @@ TextureImage& TextureImage::operator=(TextureImage&& other) noexcept {
     return *this;
 }
 
-TextureImage loadImage(SDL_Renderer* renderer, const unsigned char* data, std::size_t size, std::string& error) {
+void DecodedPixelsFree::operator()(unsigned char* pixels) const { stbi_image_free(pixels); }
+
+DecodedImage decodeImage(const unsigned char* data, std::size_t size) {
+    DecodedImage image;
     if (size == 0 || size > INT_MAX) {
-        error = "image data is empty or too large";
-        return {};
+        image.error = "image data is empty or too large";
+        return image;
     }
     int width = 0, height = 0, channels = 0;
     stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(size), &width, &height, &channels, 4);
     if (!pixels) {
-        error = std::string("image decoding failed: ") + stbi_failure_reason();
+        image.error = std::string("image decoding failed: ") + stbi_failure_reason();
+        return image;
+    }
+    image.rgba.reset(pixels);
+    image.width = width;
+    image.height = height;
+    return image;
+}
+
+TextureImage uploadImage(SDL_Renderer* renderer, const DecodedImage& image, std::string& error) {
+    if (!image.rgba) {
+        error = image.error;
         return {};
     }
-    SDL_Surface* surface = SDL_CreateSurfaceFrom(width, height, SDL_PIXELFORMAT_ABGR8888, pixels, width * 4);
+    SDL_Surface* surface = SDL_CreateSurfaceFrom(image.width, image.height, SDL_PIXELFORMAT_ABGR8888,
+                                                 image.rgba.get(), image.width * 4);
     SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer, surface) : nullptr;
     if (!texture) error = std::string("texture upload failed: ") + SDL_GetError();
     SDL_DestroySurface(surface);
-    stbi_image_free(pixels);
     if (!texture) return {};
     SDL_SetTextureScaleMode(texture, SDL_SCALEMODE_LINEAR);
-    return TextureImage(texture, width, height);
+    return TextureImage(texture, image.width, image.height);
+}
+
+TextureImage loadImage(SDL_Renderer* renderer, const unsigned char* data, std::size_t size, std::string& error) {
+    return uploadImage(renderer, decodeImage(data, size), error);
 }
 
 void drawTextureCallback(const ImDrawList*, const ImDrawCmd* command) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <memory>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -29,6 +30,25 @@ public:
     std::int32_t width = 0;
     std::int32_t height = 0;
 };
+
+struct DecodedPixelsFree {
+    void operator()(unsigned char* pixels) const;
+};
+
+// RGBA pixels decoded from PNG or JPEG bytes, top row first; empty on failure.
+struct DecodedImage {
+    std::unique_ptr<unsigned char, DecodedPixelsFree> rgba;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::string error;  // why decoding failed
+};
+
+// Decodes without touching SDL, so that it may run on another thread.
+DecodedImage decodeImage(const unsigned char* data, std::size_t size);
+
+// Turns decoded pixels into a texture. On failure the record is empty and
+// error holds why (replacing what it held).
+TextureImage uploadImage(SDL_Renderer* renderer, const DecodedImage& image, std::string& error);
 
 // Decodes PNG or JPEG bytes into a texture. On failure the record is empty and
 // error holds why (replacing what it held).

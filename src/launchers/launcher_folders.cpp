@@ -15,7 +15,7 @@ bool isExistingDirectory(std::string_view path) {
     // A name with a NUL byte would be cut short by the system and name another path.
     if (!isAbsolutePath(path) || path.find('\0') != std::string_view::npos) return false;
     std::error_code error;
-    return std::filesystem::is_directory(std::filesystem::path(std::string(path)), error) && !error;
+    return std::filesystem::is_directory(pathFromUtf8(path), error) && !error;
 }
 
 LauncherFolder firstExisting(LauncherKind kind, const std::vector<std::string>& candidates) {
@@ -57,13 +57,13 @@ LauncherFolder folderEntry(LauncherKind kind, std::string_view path) {
 std::string absoluteFolder(std::string_view folder) {
     if (folder.empty() || isAbsolutePath(folder)) return std::string(folder);
     std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(std::filesystem::path(std::string(folder)), error);
+    const std::filesystem::path absolute = std::filesystem::absolute(pathFromUtf8(folder), error);
     if (error) return std::string(folder);
     std::filesystem::path cleaned;
     for (const std::filesystem::path& part : absolute) {
         if (part != "." && !part.empty()) cleaned /= part;
     }
-    return cleaned.string();
+    return pathToDisplay(cleaned);
 }
 
 std::string joinPath(std::string_view base, const std::vector<std::string>& parts) {
@@ -73,7 +73,9 @@ std::string joinPath(std::string_view base, const std::vector<std::string>& part
             result = part;
             continue;
         }
-        if (!result.empty() && result.back() != '/') result += '/';
+        // The system's own separator, so that a joined path reads as one.
+        constexpr char separator = static_cast<char>(std::filesystem::path::preferred_separator);
+        if (!result.empty() && result.back() != '/' && result.back() != separator) result += separator;
         result += part;
     }
     return result;

@@ -130,6 +130,18 @@ void drawContent(App& app, const UiContext& ui, Rect content, double now) {
     }
 }
 
+// A control pressed from the keyboard that leaves its screen keeps the
+// keyboard focus, and Tab then finds nothing after it on the next screen:
+// each screen starts without a focused control, as the first one does.
+void forgetFocusOfAnotherScreen(const App& app) {
+    ImGuiStorage* storage = ImGui::GetStateStorage();
+    const ImGuiID shownKey = ImGui::GetID("##shown-screen");
+    const int showing = int(app.screen) * 8 + int(app.tab);
+    const int shown = storage->GetInt(shownKey, showing);
+    if (shown != showing) ImGui::SetNavCursorVisible(false);
+    storage->SetInt(shownKey, showing);
+}
+
 }  // namespace
 
 void drawFrame(App& app, const Rect& window, float scale, double now) {
@@ -146,6 +158,7 @@ void drawFrame(App& app, const Rect& window, float scale, double now) {
 
     app.pollReleaseCheck();
     catchUpWithRuns(app, now);
+    forgetFocusOfAnotherScreen(app);
 
     drawHeader(app, ui, header);
     drawContent(app, ui, content, now);

@@ -442,9 +442,6 @@ TEST_F(HeadlessDestinations, MinecraftLauncherRefusesBadFabricAnswers) {
 const std::vector<std::string> kPrismSteps =
     steps({"Create the HALCYON instance in Prism Launcher", "Add HALCYON to the instance"});
 
-const std::string kNewInstanceCfg =
-    "[General]\nConfigVersion=1.3\nInstanceType=OneSix\niconKey=fabricmc\nname=HALCYON\n";
-
 const std::string kNewPack = kNewPrismPack;
 
 TEST_F(HeadlessDestinations, PrismCreatesANewInstanceWhereTheConfigSays) {

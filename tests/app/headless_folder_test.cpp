@@ -222,14 +222,9 @@ TEST(HeadlessFolder, ReadOnlyFolderGivesTheWriteMessage) {
 // the test build's host resolves to an nginx front with a trusted certificate.
 TEST(HeadlessFolder, DefaultTrustedAddressOverHttps) {
     HALCYON_REQUIRE_TLS();
-    ReleaseServerOptions options;
-    options.publicBase = std::string("https://") + HALCYON_TEST_RELEASE_HOST;
-    ReleaseServer backend(options);
-    ASSERT_TRUE(backend.running());
-    TlsFrontOptions front;
-    front.port = 443;
-    TlsFront tls(backend, front);
-    if (!tls.running()) GTEST_SKIP() << "port 443 on loopback is not available";
+    DefaultReleaseHost server;
+    ASSERT_TRUE(server.backend.running());
+    if (!server.tls.running()) GTEST_SKIP() << "port 443 on loopback is not available";
     TempDir target;
     const ProcessResult result = runProcess(
         {testHostInstallerPath(), "--install-to", "folder", "--folder", target.path().string()}, std::chrono::seconds(120));
@@ -238,8 +233,9 @@ TEST(HeadlessFolder, DefaultTrustedAddressOverHttps) {
     EXPECT_TRUE(readFile(target / kJarName) == readFile(sampleJarPath()));
 
     // The same list served over plain http is not trusted without --manifest-url.
-    const ProcessResult plain = runProcess({testHostInstallerPath(), "--manifest-url", backend.url("/v1/downloads.json"),
-                                            "--install-to", "folder", "--folder", (target / "plain").string()});
+    const ProcessResult plain =
+        runProcess({testHostInstallerPath(), "--manifest-url", server.backend.url("/v1/downloads.json"), "--install-to",
+                    "folder", "--folder", (target / "plain").string()});
     EXPECT_EQ(plain.exitCode, 0) << "an https file on the release host is trusted from any list: " << plain.err;
 }
 

@@ -3,6 +3,8 @@
 #include <SDL3/SDL.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "support/test_support.h"
 #include "support/window/offscreen_picture.h"
 
@@ -71,6 +73,73 @@ TEST(Host, ReportsAScreenshotItCannotWrite) {
     EXPECT_TRUE(host->renderFrame(frame, host->now(), (dir / "shot.png").string()));
 }
 
+// Draws a text and a part of an artwork, both of which a test may change.
+struct Scene final : FrameClient {
+    explicit Scene(const Host& host) : artwork(*host.uiAssets().artwork1) {}
+    bool needsFrames(double) override { return false; }
+    void onFolderChosen(const std::string&) override {}
+    void onFolderDialogFailed(const std::string&) override {}
+    void drawFrame(ImVec2, ImVec2, float, double) override {
+        ImDrawList* draw = ImGui::GetWindowDrawList();
+        draw->AddText(ImVec2(40, 40), textColour, text.c_str());
+        const TextureDraw record = {artwork.texture, sourceX, 0, 200, 100, 100, 200, 300, 300};
+        draw->AddCallback(drawTextureCallback, const_cast<TextureDraw*>(&record), sizeof record);
+        draw->AddRectFilled(ImVec2(400, 400), ImVec2(420, 420), IM_COL32(200, 100, 50, 255));
+    }
+    const TextureImage& artwork;
+    std::string text = "Install";
+    ImU32 textColour = IM_COL32(255, 255, 255, 255);
+    float sourceX = 0;
+};
+
+// Only a frame that would look exactly like the last one presented is left
+// out, and only when asked: every change, also one that only a draw
+// callback's own data shows, is presented.
+TEST(Host, LeavesOutOnlyAFrameThatLooksLikeTheLastOnePresented) {
+    const std::unique_ptr<Host> host = offscreenHost();
+    ASSERT_TRUE(host);
+    Scene scene(*host);
+    const double t = host->now();
+    host->renderFrame(scene, t, {}, true);
+    long presented = host->framesPresented();
+    EXPECT_EQ(presented, 1);  // nothing was on screen yet
+
+    struct Case {
+        const char* what;
+        std::function<void(Scene&)> change;
+        bool skipIfUnchanged;
+        bool expectPresented;
+    };
+    const Case cases[] = {
+        {"the same frame, asked to leave it out", [](Scene&) {}, true, false},
+        {"the same frame, not asked", [](Scene&) {}, false, true},
+        {"another text", [](Scene& s) { s.text = "Cancel"; }, true, true},
+        {"another colour", [](Scene& s) { s.textColour = IM_COL32(255, 0, 0, 255); }, true, true},
+        {"another part of the artwork", [](Scene& s) { s.sourceX = 50; }, true, true},
+        {"all as before again", [](Scene&) {}, true, false},
+    };
+    for (const Case& c : cases) {
+        c.change(scene);
+        EXPECT_TRUE(host->renderFrame(scene, t, {}, c.skipIfUnchanged));
+        EXPECT_EQ(host->framesPresented() - presented, c.expectPresented ? 1 : 0) << c.what;
+        presented = host->framesPresented();
+    }
+
+    // A frame that only moves the interface on presents nothing, and the next changed frame still shows.
+    scene.text = "Back";
+    host->advanceFrame(scene, t);
+    EXPECT_EQ(host->framesPresented(), presented);
+    host->renderFrame(scene, t, {}, true);
+    EXPECT_EQ(host->framesPresented() - presented, 1);
+    presented = host->framesPresented();
+
+    // A screenshot is always taken, changed or not.
+    TempDir dir;
+    EXPECT_TRUE(host->renderFrame(scene, t, (dir / "shot.png").string(), true));
+    EXPECT_EQ(host->framesPresented() - presented, 1);
+    EXPECT_TRUE(std::filesystem::exists(dir / "shot.png"));
+}
+
 // Records what the loop hands over, and quits after a number of frames.
 class Recorder final : public FrameClient {
 public:
@@ -136,6 +205,41 @@ TEST(HostFrameLoop, DrawsThreeFramesBeforeAskingWhetherAnythingMoves) {
     host->runFrameLoop(recorder);
     ASSERT_FALSE(recorder.asked.empty());
     EXPECT_EQ(recorder.asked.front(), 3);
+}
+
+// An idle window wakes every 500 ms: an unchanged frame is then left out,
+// but any event (an expose, for one) brings the frame back on screen.
+TEST(HostFrameLoop, PresentsAnUnchangedFrameAgainOnlyAfterAnEvent) {
+    const std::unique_ptr<Host> host = offscreenHost();
+    ASSERT_TRUE(host);
+    struct Idle final : FrameClient {
+        explicit Idle(Host& host) : host(host) {}
+        bool needsFrames(double) override { return false; }
+        void onFolderChosen(const std::string&) override {}
+        void onFolderDialogFailed(const std::string&) override {}
+        void drawFrame(ImVec2, ImVec2, float, double) override {
+            ImGui::GetWindowDrawList()->AddText(ImVec2(40, 40), IM_COL32(255, 255, 255, 255), "Idle");
+            ++frames;
+            // Three eager frames, two timed wakes, then an event.
+            if (frames == 5) {
+                presentedBeforeEvent = host.framesPresented();
+                SDL_Event expose;
+                SDL_zero(expose);
+                expose.type = SDL_EVENT_WINDOW_EXPOSED;
+                expose.window.windowID = 0;
+                SDL_PushEvent(&expose);
+            }
+            if (frames == 6) host.requestQuit();
+        }
+        Host& host;
+        int frames = 0;
+        long presentedBeforeEvent = -1;
+    } idle(*host);
+    host->runFrameLoop(idle);
+    EXPECT_EQ(idle.frames, 6);
+    EXPECT_EQ(idle.presentedBeforeEvent, 3);
+    // The frame drawn after the event was presented although nothing changed.
+    EXPECT_EQ(host->framesPresented(), 4);
 }
 
 TEST(HostFrameLoop, EndsOnTheSystemsQuitWithoutDrawing) {

@@ -1,6 +1,6 @@
 // The files a release of version 1.0.3 for Minecraft 1.21.11 with Fabric
 // Loader 0.16.14 must produce, byte for byte: the two modpack manifests and a
-// new Prism Launcher instance's component list.
+// new Prism Launcher instance's component list and settings.
 #pragma once
 
 namespace halcyon::test {
@@ -59,5 +59,8 @@ inline constexpr const char* kNewPrismPack = R"({
   "formatVersion": 1
 }
 )";
+
+inline constexpr const char* kNewInstanceCfg =
+    "[General]\nConfigVersion=1.3\nInstanceType=OneSix\niconKey=fabricmc\nname=HALCYON\n";
 
 }  // namespace halcyon::test

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <utility>
 #include <thread>
 
 #include "net/http.h"
@@ -165,6 +166,24 @@ TlsFront::TlsFront(const ReleaseServer& backend, TlsFrontOptions options) {
 }
 
 TlsFront::~TlsFront() { child.stop(); }
+
+namespace {
+
+ReleaseServerOptions publishedAtTheReleaseHost(ReleaseServerOptions options) {
+    options.publicBase = std::string("https://") + HALCYON_TEST_RELEASE_HOST;
+    return options;
+}
+
+TlsFrontOptions onPort443() {
+    TlsFrontOptions options;
+    options.port = 443;
+    return options;
+}
+
+}  // namespace
+
+DefaultReleaseHost::DefaultReleaseHost(ReleaseServerOptions options)
+    : backend(publishedAtTheReleaseHost(std::move(options))), tls(backend, onPort443()) {}
 
 bool TlsFront::makeCertificate(const TlsFrontOptions& options, std::string& error) {
     std::string names = "DNS:localhost,DNS:releases.halcyon.test,IP:127.0.0.1";

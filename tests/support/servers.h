@@ -78,6 +78,14 @@ private:
     std::uint16_t listening = 0;
 };
 
+// The release server where the test build looks without --manifest-url:
+// https on port 443 of its release host, its documents naming that address.
+struct DefaultReleaseHost {
+    explicit DefaultReleaseHost(ReleaseServerOptions options = {});
+    ReleaseServer backend;
+    TlsFront tls;
+};
+
 // For tests that need HTTPS: skips with the reason when the test CA is missing.
 #define HALCYON_REQUIRE_TLS()                                                          \
     do {                                                                               \

@@ -51,8 +51,13 @@ struct ProcessResult {
     std::string err;
 };
 
+// This process's environment with NAME=VALUE entries put in and bare NAME
+// entries taken out.
+std::vector<std::string> environmentWith(const std::vector<std::string>& extra);
+
 // Runs argv[0] (a path) with the given arguments and extra NAME=VALUE
-// environment entries; stdout and stderr are captured; killed after timeout.
+// environment entries (a bare NAME takes that variable out); stdout and stderr
+// are captured; killed after timeout.
 ProcessResult runProcess(const std::vector<std::string>& argv, std::chrono::milliseconds timeout = std::chrono::seconds(120),
                          const std::vector<std::string>& extraEnv = {});
 
@@ -85,5 +90,9 @@ std::string installerPath();
 std::string testHostInstallerPath();
 std::string sampleJarPath();
 std::filesystem::path sourceDir();
+
+// A folder of the running test's own under the build's test-output folder,
+// for what a failure leaves to look at (made on first use).
+std::filesystem::path testOutputDir();
 
 }  // namespace halcyon::test

@@ -117,6 +117,16 @@ TEST(Screens, TabReachesInstallWhichOpensTheChooserWithEnter) {
     EXPECT_EQ(opened.result.exitCode, 0) << opened.result.err;
     for (int k = 0; k < 5; ++k) EXPECT_EQ(rowOutline(opened.picture, k), rgbOf(Palette::Raised)) << k;
 
+    // The focus starts afresh on the next screen: four more Tabs reach Prism Launcher, and
+    // from there Back returns to the install tab, where four Tabs reach Install again.
+    const Shot onwards =
+        screenshot(home.path(), {"--keys", "tab,tab,tab,tab,enter,tab,tab,tab,tab,space", "--expect", "choose"});
+    EXPECT_EQ(onwards.result.exitCode, 0) << onwards.result.err;
+    EXPECT_EQ(rowOutline(onwards.picture, 3), kAmber);
+    const Shot again = screenshot(
+        home.path(), {"--keys", "tab,tab,tab,tab,enter,shift+tab,enter,tab,tab,tab,tab,enter", "--expect", "choose"});
+    EXPECT_EQ(again.result.exitCode, 0) << again.result.err;
+
     // One Tab short, Enter lands on the Options tab.
     const Shot missed = screenshot(home.path(), {"--keys", "tab,tab,tab,enter", "--expect", "choose"});
     EXPECT_EQ(missed.result.exitCode, 3);

@@ -4,6 +4,7 @@
 
 #include "base/text.h"
 #include "install/destinations/folder.h"
+#include "files/paths.h"
 #include "files/safe_file.h"
 
 namespace halcyon {
@@ -28,7 +29,7 @@ bool copyJarInto(const std::string& folder, const std::string& fileName, const s
     fs::directory_iterator it(directory, error);
     // A listing that fails part-way just ends the clean-up: the jar is in place.
     for (; !error && it != fs::directory_iterator(); it.increment(error)) {
-        const std::string name = lowerAscii(it->path().filename().string());
+        const std::string name = lowerAscii(pathToDisplay(it->path().filename()));
         std::error_code statusError;
         if (isOlderHalcyonJar(name, keep) && it->symlink_status(statusError).type() == fs::file_type::regular) {
             std::error_code ignored;

@@ -1,6 +1,8 @@
 // The HALCYON entry in the Minecraft Launcher's list of installations.
 #include "install/destinations/minecraft_launcher.h"
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 
 #include "base/clock.h"
@@ -18,11 +20,20 @@ using Json = JsonDocument;
 }  // namespace
 
 std::string formatProfileTime(std::time_t time) {
-    std::tm calendar{};
-    if (gmtime_r(&time, &calendar) == nullptr) return {};
+    // The calendar of std::chrono: UTC on every system, no thread-unsafe C call.
+    using namespace std::chrono;
+    const sys_seconds instant{seconds(time)};
+    const sys_days day = floor<days>(instant);
+    const year_month_day date(day);
+    const hh_mm_ss clock(instant - day);
+    if (!date.ok()) return {};
     char text[64];
-    const std::size_t length = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S.000Z", &calendar);
-    return std::string(text, length);
+    const int length = std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02d.000Z", static_cast<int>(date.year()),
+                                     static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                                     static_cast<int>(clock.hours().count()), static_cast<int>(clock.minutes().count()),
+                                     static_cast<int>(clock.seconds().count()));
+    return length > 0 && static_cast<std::size_t>(length) < sizeof text ? std::string(text, static_cast<std::size_t>(length))
+                                                                         : std::string();
 }
 
 std::optional<std::string> editLauncherProfiles(std::string_view text, const LauncherProfileEntry& entry,

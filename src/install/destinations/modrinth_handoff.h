@@ -9,4 +9,8 @@ namespace halcyon {
 // single argument; false when there is none or it could not be started.
 bool openInModrinthApp(const std::string& packPath);
 
+// The program registered for modrinth:// addresses, located and executable;
+// empty when there is none.
+std::string modrinthHandlerProgram();
+
 }  // namespace halcyon

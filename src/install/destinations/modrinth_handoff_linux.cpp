@@ -165,28 +165,16 @@ bool isExecutableFile(const std::string& path) {
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
 }
 
-// A bare program name is looked up in PATH, as desktop entries intend.
+// A bare program name is looked up in PATH, as desktop entries intend; any
+// other must be a full path, never one relative to wherever we were started.
 std::string locateProgram(const std::string& program) {
     if (program.empty()) return {};
-    if (program.find('/') != std::string::npos) return isExecutableFile(program) ? program : std::string();
+    if (program.find('/') != std::string::npos) {
+        return program.front() == '/' && isExecutableFile(program) ? program : std::string();
+    }
     for (const std::string& folder : splitList(environment("PATH"), ':')) {
         const std::string candidate = folder + "/" + program;
         if (folder.front() == '/' && isExecutableFile(candidate)) return candidate;
-    }
-    return {};
-}
-
-// The program of the first registered handler whose desktop entry exists.
-std::string handlerProgram() {
-    const XdgFolders folders = xdgFolders();
-    for (const std::string& id : registeredHandlers(folders)) {
-        if (id.find('/') != std::string::npos) continue;
-        for (const std::string& folder : folders.applicationFolders) {
-            const std::string entry = folder + "/" + id;
-            struct stat info{};
-            if (stat(entry.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
-            return locateProgram(programFromCommand(execLine(entry)));
-        }
     }
     return {};
 }
@@ -233,8 +221,23 @@ bool startDetached(const std::string& program, const std::string& argument) {
 
 }  // namespace
 
+// The first registered handler whose desktop entry exists decides.
+std::string modrinthHandlerProgram() {
+    const XdgFolders folders = xdgFolders();
+    for (const std::string& id : registeredHandlers(folders)) {
+        if (id.find('/') != std::string::npos) continue;
+        for (const std::string& folder : folders.applicationFolders) {
+            const std::string entry = folder + "/" + id;
+            struct stat info{};
+            if (stat(entry.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+            return locateProgram(programFromCommand(execLine(entry)));
+        }
+    }
+    return {};
+}
+
 bool openInModrinthApp(const std::string& packPath) {
-    const std::string program = handlerProgram();
+    const std::string program = modrinthHandlerProgram();
     return !program.empty() && startDetached(program, packPath);
 }
 

@@ -83,6 +83,18 @@ void removeAbandonedStaging(const fs::path& stagingRoot) {
     }
 }
 
+// Prism writes a value in quotes when it holds special characters, with
+// backslashes and quotes escaped: a Windows path arrives as "C:\\Users\\...".
+std::string unquoteSettingsValue(std::string_view quoted) {
+    std::string value;
+    const std::string_view inner = quoted.substr(1, quoted.size() - 2);
+    for (std::size_t i = 0; i < inner.size(); ++i) {
+        if (inner[i] == '\\' && i + 1 < inner.size() && (inner[i + 1] == '\\' || inner[i + 1] == '"')) ++i;
+        value += inner[i];
+    }
+    return value;
+}
+
 }  // namespace
 
 fs::path findPrismInstancesFolder(const fs::path& dataFolder) {
@@ -92,7 +104,7 @@ fs::path findPrismInstancesFolder(const fs::path& dataFolder) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.size() < 12 || !line.starts_with("InstanceDir=")) continue;
         value = line.substr(12);
-        if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = unquoteSettingsValue(value);
         break;
     }
     if (value.empty()) return dataFolder / "instances";

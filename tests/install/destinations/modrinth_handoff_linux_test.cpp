@@ -149,8 +149,15 @@ TEST_F(ModrinthHandOff, RefusesWhatCannotBeStarted) {
         {"a bare name not in PATH", "no-such-modrinth-program %u", registered},
         {"only in another section", (dir / "bin" / "plain").string(),
          "[Removed Associations]\nx-scheme-handler/modrinth=modrinth.desktop\n"},
+        // Both would depend on the folder the installer happens to run in.
+        {"a relative path", "bin/relative-app %u", registered},
+        {"a bare name only in a relative PATH folder", "relative-app %u", registered},
     };
     recorder(dir / "opt" / "Modrinth App" / "run");
+    recorder(dir / "bin" / "relative-app");
+    setenv("PATH", "bin:/nonexistent", 1);
+    const fs::path workingFolder = fs::current_path();
+    fs::current_path(dir.path());
     for (const Case& c : cases) {
         fs::remove(dir / "data" / "applications" / "modrinth.desktop");
         fs::remove(dir / "config" / "mimeapps.list");
@@ -158,6 +165,7 @@ TEST_F(ModrinthHandOff, RefusesWhatCannotBeStarted) {
         if (!c.mimeapps.empty()) writeFile(dir / "config" / "mimeapps.list", c.mimeapps);
         EXPECT_FALSE(openInModrinthApp("/tmp/pack.mrpack")) << c.label;
     }
+    fs::current_path(workingFolder);
     EXPECT_FALSE(fs::exists(record()));
 }
 

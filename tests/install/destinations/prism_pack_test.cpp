@@ -52,6 +52,9 @@ INSTANTIATE_TEST_SUITE_P(
         ConfigCase{"space before the key", "  InstanceDir=custom\n", false, "instances"},
         ConfigCase{"other case", "instancedir=custom\n", false, "instances"},
         ConfigCase{"CRLF lines", "[General]\r\nInstanceDir=custom\r\nLanguage=en\r\n", false, "custom"},
+        ConfigCase{"quoted with doubled backslashes", "InstanceDir=\"mine\\\\all\"\n", false, "mine\\all"},
+        ConfigCase{"quoted with an escaped quote", "InstanceDir=\"say \\\"hi\\\"\"\n", false, "say \"hi\""},
+        ConfigCase{"a backslash before another letter stays", "InstanceDir=\"a\\b\"\n", false, "a\\b"},
         ConfigCase{"quoted with CRLF", "InstanceDir=\"%ABS%/q\"\r\n", false, "%ABS%/q"},
         ConfigCase{"the first line wins", "InstanceDir=first\nInstanceDir=second\n", false, "first"},
         ConfigCase{"no final newline", "[General]\nInstanceDir=last", false, "last"}));

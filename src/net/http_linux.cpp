@@ -206,12 +206,4 @@ Result fetch(const std::string& url, Options options, const Sink& sink) {
     return result;
 }
 
-Result getText(const std::string& url, std::string& out, Options options) {
-    out.clear();
-    return fetch(url, std::move(options), [&out](const char* data, std::size_t size) {
-        out.append(data, size);
-        return true;
-    });
-}
-
 }  // namespace halcyon::net

@@ -1,0 +1,40 @@
+# The Windows build's test program: the cases that need neither the loopback
+# servers nor child processes nor a display. CTest runs it under Wine (the
+# cross-compiling emulator) on the machine that runs ctest, one entry per test
+# suite: a Wine start per case would cost more than the cases.
+set(HALCYON_WINDOWS_TEST_SOURCES
+  app/app_config_test.cpp app/command_line_test.cpp
+  base/json_document_test.cpp base/text_test.cpp
+  host/embedded_assets_test.cpp
+  install/deep_documents_test.cpp install/install_plan_test.cpp install/install_progress_test.cpp
+  install/preview_install_test.cpp
+  install/destinations/fabric_loader_test.cpp install/destinations/launcher_profiles_test.cpp
+  install/destinations/prism_pack_test.cpp
+  net/url_test.cpp
+  release/installer_update_test.cpp release/labels_test.cpp release/parser_robustness_test.cpp
+  release/release_list_test.cpp release/versions_test.cpp
+  ui/metrics_test.cpp)
+file(GLOB_RECURSE windows_only CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} *_windows_test.cpp)
+add_executable(windows_tests ${HALCYON_WINDOWS_TEST_SOURCES} ${windows_only} $<TARGET_OBJECTS:halcyon_settings>)
+target_link_libraries(windows_tests PRIVATE halcyon_test_support halcyon_window_app GTest::gtest_main GTest::gmock)
+target_link_options(windows_tests PRIVATE -static)
+set(suites "")
+foreach(source ${HALCYON_WINDOWS_TEST_SOURCES} ${windows_only})
+  file(STRINGS ${source} lines REGEX "^(TEST|TEST_F|TEST_P)\\(")
+  foreach(line ${lines})
+    string(REGEX REPLACE "^TEST[_FP]*\\(([A-Za-z0-9_]+),.*" "\\1" suite "${line}")
+    list(APPEND suites ${suite})
+  endforeach()
+endforeach()
+list(REMOVE_DUPLICATES suites)
+foreach(suite ${suites})
+  # Parameterised suites carry an instantiation prefix: Prefix/Suite.Case/N.
+  add_test(NAME windows.${suite} COMMAND windows_tests --gtest_filter=${suite}.*:*/${suite}.*)
+  set_tests_properties(windows.${suite} PROPERTIES TIMEOUT 300)
+endforeach()
+
+# End to end under Wine: the program itself against the loopback release server.
+add_test(NAME windows.headless_folder_install
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/scripts/windows_end_to_end.sh $<TARGET_FILE:halcyon-installer>
+          ${HALCYON_SAMPLE_JAR} ${CMAKE_SOURCE_DIR})
+set_tests_properties(windows.headless_folder_install PROPERTIES TIMEOUT 300)
