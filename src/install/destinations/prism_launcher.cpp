@@ -4,6 +4,8 @@
 #include "install/destinations/prism_launcher.h"
 
 #include <cerrno>
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <random>
@@ -46,6 +48,39 @@ std::string stagingName() {
     char suffix[17];
     std::snprintf(suffix, sizeof suffix, "%08x%08x", random(), random());
     return "halcyon-" + std::to_string(secondsSinceEpoch()) + "-" + suffix;
+}
+
+// When the staging folder's name (as stagingName makes it) says its run began.
+std::optional<std::int64_t> stagingStarted(std::string_view name) {
+    constexpr std::string_view prefix = "halcyon-";
+    if (!name.starts_with(prefix)) return std::nullopt;
+    name.remove_prefix(prefix.size());
+    std::int64_t seconds = 0;
+    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), seconds);
+    const std::string_view suffix(end, static_cast<std::size_t>(name.data() + name.size() - end));
+    if (error != std::errc() || end == name.data() || suffix.size() != 17 || suffix.front() != '-' ||
+        suffix.find_first_not_of("0123456789abcdef", 1) != std::string_view::npos) {
+        return std::nullopt;
+    }
+    return seconds;
+}
+
+// A run that was killed leaves its staging folder, a whole jar inside, where
+// nothing else would ever remove it. Staging takes seconds, so a folder whose
+// run began an hour ago is abandoned; younger ones may belong to a live run.
+void removeAbandonedStaging(const fs::path& stagingRoot) {
+    constexpr std::int64_t kAbandonedAfter = 60 * 60;
+    const std::int64_t now = secondsSinceEpoch();
+    std::error_code error;
+    for (fs::directory_iterator it(stagingRoot, error); !error && it != fs::directory_iterator();
+         it.increment(error)) {
+        const std::optional<std::int64_t> started = stagingStarted(it->path().filename().string());
+        std::error_code ignored;
+        if (started && *started < now - kAbandonedAfter &&
+            it->symlink_status(ignored).type() == fs::file_type::directory) {
+            fs::remove_all(it->path(), ignored);
+        }
+    }
 }
 
 // Prism writes a value in quotes when it holds special characters, with
@@ -152,6 +187,7 @@ bool setUpPrismInstance(const InstallDestination& destination, const Release& re
         return false;
     }
     const fs::path stagingRoot = instances / ".tmp";
+    removeAbandonedStaging(stagingRoot);
     const fs::path staging = stagingRoot / stagingName();
     const std::string config = prismInstanceConfig(kInstanceName);
     const bool written =
