@@ -1,6 +1,7 @@
 #include "install/download.h"
 
 #include "base/clock.h"
+#include "base/large_buffer.h"
 #include "files/sha256.h"
 #include "net/http.h"
 
@@ -42,6 +43,8 @@ bool downloadRelease(const Release& release, const CancelCheck& cancelled,
                      std::string& sha256, std::string& message) {
     jar.clear();
     jar.reserve(release.sizeBytes);
+    // Filled 4 KiB page by 4 KiB page, a download of tens of MiB spends much of its time in page faults.
+    adviseLargeBuffer(jar.data(), jar.capacity());
     Sha256 hasher;
     net::Options options;
     options.maxBytes = release.sizeBytes;

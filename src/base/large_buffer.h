@@ -1,0 +1,14 @@
+// A hint for buffers of many megabytes that are filled once from start to end.
+#pragma once
+
+#include <cstddef>
+
+namespace halcyon {
+
+// Asks the system to back the whole 2 MiB blocks inside [data, data + size)
+// with large pages, so that filling a downloaded file in memory costs a few
+// page faults instead of one per 4 KiB. Only a hint: the memory stays
+// ordinary memory, and nothing happens where the system has no such pages.
+void adviseLargeBuffer(void* data, std::size_t size);
+
+}  // namespace halcyon

@@ -1,0 +1,18 @@
+#include "base/large_buffer.h"
+
+#include <sys/mman.h>
+
+#include <cstdint>
+
+namespace halcyon {
+
+void adviseLargeBuffer(void* data, std::size_t size) {
+    constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
+    const auto start = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t first = (start + kLargePage - 1) & ~(kLargePage - 1);
+    const std::uintptr_t last = (start + size) & ~(kLargePage - 1);
+    // The kernel refuses ranges it cannot back; the buffer works the same.
+    if (last > first) (void)madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+}
+
+}  // namespace halcyon
