@@ -61,6 +61,9 @@ std::vector<FallbackFont> fallbackFontFiles(bool wantCjk) {
         addMatch(config, {"ko", {0xD55C, 0xAE00}}, list);     // 한글
     }
     FcConfigDestroy(config);
+    // Nothing else in the program uses fontconfig: without this its caches of
+    // every font on the system (several MiB) stay mapped for the whole run.
+    FcFini();
     return list;
 }
 

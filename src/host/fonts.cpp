@@ -35,10 +35,13 @@ void mergeFallbacks(ImFont* font, const std::vector<FallbackFont>& fallbacks) {
 
 }  // namespace
 
-bool loadFonts(FontSlot (&slots)[kFontCount], std::string& error) {
+std::vector<FallbackFont> findFallbackFonts() {
     // The real home folder (not --home): the launcher folders shown live under it.
     const char* home = SDL_GetUserFolder(SDL_FOLDER_HOME);
-    const std::vector<FallbackFont> fallbacks = fallbackFontFiles(pathNeedsCjkFonts(home ? home : ""));
+    return fallbackFontFiles(pathNeedsCjkFonts(home ? home : ""));
+}
+
+bool loadFonts(FontSlot (&slots)[kFontCount], const std::vector<FallbackFont>& fallbacks, std::string& error) {
 
     // The first font added is also Dear ImGui's default.
     slots[NotoRegular] = {addEmbedded(assets::notoSansRegular, false), 1.362f};

@@ -12,6 +12,7 @@
 #include "host/asset_bytes.h"
 #include "host/fonts.h"
 #include "host/graphics_hardware.h"
+#include "host/sdl_memory.h"
 #include "host/window_icon.h"
 
 namespace halcyon {
@@ -38,16 +39,20 @@ std::unique_ptr<Host> Host::create(const HostConfig& config, std::string& error)
 }
 
 bool Host::start(const HostConfig& config, std::string& error) {
+    useLargePagesForSdl();
     baseWidth = config.width;
     baseHeight = config.height;
     offscreen = config.offscreen;
     scaleOverride = config.scale;
     // The icons decode on a thread of their own while SDL, the window and the fonts start (or here, when
-    // no thread can be had); so does the window's first artwork. A screenshot may show any screen, so
-    // there every artwork, like the other one in the window, waits for the screen that shows it.
+    // no thread can be had); so does the first artwork, which most screens show. The other one waits
+    // for the screen that shows it.
     std::future<DecodedPictures> pictures = std::async(std::launch::async | std::launch::deferred, decodePictures);
+    // Reading the system's font list takes as long as SDL's start; it runs beside it.
+    std::future<std::vector<FallbackFont>> fallbacks =
+        std::async(std::launch::async | std::launch::deferred, findFallbackFonts);
     artwork1.setSource(assets::artwork1.data, assets::artwork1.size);
-    if (!offscreen) artwork1.decodeAhead();
+    artwork1.decodeAhead();
     artwork2.setSource(assets::artwork2.data, assets::artwork2.size);
     // The software renderer draws straight into the window's own buffer; the framebuffer hint keeps SDL
     // from putting an OpenGL texture behind that buffer, which costs more start-up time and memory than
@@ -104,7 +109,7 @@ bool Host::start(const HostConfig& config, std::string& error) {
         error = "Dear ImGui backend initialisation failed";
         return false;
     }
-    if (!loadFonts(fonts, error)) return false;
+    if (!loadFonts(fonts, fallbacks.get(), error)) return false;
     loadPictures(pictures.get());
 
     assets.fonts = fonts;
