@@ -18,4 +18,8 @@ struct InstallerUpdate {
 std::optional<InstallerUpdate> parseInstallerUpdate(std::string_view text, std::string_view releaseHost,
                                                     std::string& error);
 
+// The download for the system this program runs on; empty when the document
+// names none, so that nobody is offered a program their system cannot run.
+const std::string& downloadForThisSystem(const InstallerUpdate& update);
+
 }  // namespace halcyon

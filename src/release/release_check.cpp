@@ -75,7 +75,7 @@ void ReleaseCheck::run() {
     if (!update) return;
     std::lock_guard<std::mutex> guard(lock);
     latestVersion = update->version;
-    latestUrl = update->windowsUrl;
+    latestUrl = downloadForThisSystem(*update);
 }
 
 }  // namespace halcyon

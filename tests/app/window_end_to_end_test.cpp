@@ -432,10 +432,11 @@ TEST_F(WindowEndToEnd, ScaleTwoOpensAtDoubleSizeCappedToTheScreen) {
 TEST_F(WindowEndToEnd, UpdateLinkOpensTheDownloadAddress) {
     HALCYON_REQUIRE_TLS();
     const std::string host = HALCYON_TEST_RELEASE_HOST;
-    const std::string address = "https://" + host + "/installer/halcyon-installer-0.2.0.exe";
-    writeFile(work / "latest.json", R"({"version": "0.2.0", "files": {"windows": {"url": ")" + address +
-                                        R"("}, "linux": {"url": "https://)" + host +
-                                        R"(/installer/halcyon-installer-0.2.0"}}})");
+    // The document names a program for each system; this one is offered its own.
+    const std::string address = "https://" + host + "/installer/halcyon-installer-0.2.0";
+    writeFile(work / "latest.json", R"({"version": "0.2.0", "files": {"windows": {"url": "https://)" + host +
+                                        R"(/installer/halcyon-installer-0.2.0.exe"}, "linux": {"url": ")" + address +
+                                        R"("}}})");
     ReleaseServerOptions options;
     options.update = (work / "latest.json").string();
     DefaultReleaseHost server(options);

@@ -111,7 +111,7 @@ TEST_P(InstallerUpdateOffer, ComparesWithTheOwnVersion) {
         parseInstallerUpdate(document("\"" + GetParam().version + "\"", files(kWindows, kLinux)), settings::releaseHost, error);
     ASSERT_TRUE(update.has_value()) << error;
     const bool offered = !update->version.empty() && compareVersions(update->version, "0.1.3") > 0 &&
-                         !update->windowsUrl.empty();
+                         !downloadForThisSystem(*update).empty();
     EXPECT_EQ(offered, GetParam().offered);
 }
 
@@ -120,6 +120,30 @@ INSTANTIATE_TEST_SUITE_P(InstallerUpdate, InstallerUpdateOffer,
                                          OfferCase{"0.1.10", true}, OfferCase{"0.2", true},
                                          OfferCase{"0.1.3-beta", false}, OfferCase{"0.1.3+1", false},
                                          OfferCase{"1", true}));
+
+// A player is offered only a program their own system runs.
+TEST(InstallerUpdate, OffersTheDownloadForThisSystem) {
+#ifdef _WIN32
+    const bool windows = true;
+#else
+    const bool windows = false;
+#endif
+    struct {
+        std::string filesMember;
+        std::string expected;
+    } cases[] = {
+        {files(kWindows, kLinux), windows ? kWindows : kLinux},
+        {files(kWindows, ""), windows ? kWindows : ""},
+        {files("", kLinux), windows ? "" : kLinux},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        const std::optional<InstallerUpdate> update = parseInstallerUpdate(document("\"0.2.0\"", c.filesMember),
+                                                                           settings::releaseHost, error);
+        ASSERT_TRUE(update.has_value()) << error;
+        EXPECT_EQ(downloadForThisSystem(*update), c.expected) << c.filesMember;
+    }
+}
 
 TEST(InstallerUpdate, NewerVersionWithRefusedAddressOffersNothing) {
     std::string error;

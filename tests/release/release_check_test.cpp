@@ -341,13 +341,14 @@ TEST_F(ReleaseCheckTest, PublishesANewerInstallerOnTheReleaseHost) {
     HALCYON_REQUIRE_TLS();
     const std::string host = settings::releaseHost;
     const std::string installer = "https://" + host + "/installer/halcyon-installer-0.2.0.exe";
+    const std::string linuxInstaller = "https://" + host + "/installer/linux";
     ReleaseServerOptions options;
     options.publicBase = "https://" + host;
     options.update = (dir / "latest.json").string();
     test::writeFile(options.update, json{{"version", "0.2.0"},
                                          {"files",
                                           {{"windows", {{"url", installer}}},
-                                           {"linux", {{"url", "https://" + host + "/installer/linux"}}}}}}
+                                           {"linux", {{"url", linuxInstaller}}}}}}
                                          .dump());
     ReleaseServer server(options);
     ASSERT_TRUE(server.running());
@@ -376,7 +377,11 @@ TEST_F(ReleaseCheckTest, PublishesANewerInstallerOnTheReleaseHost) {
     EXPECT_TRUE(found.release->url.starts_with("https://" + host + "/artifacts/sha256/"));
     const ReleaseCheckSnapshot snap = afterUpdateRequest(check, server, "/installer/latest.json");
     EXPECT_EQ(snap.latestVersion, "0.2.0");
+#ifdef _WIN32
     EXPECT_EQ(snap.latestUrl, installer);
+#else
+    EXPECT_EQ(snap.latestUrl, linuxInstaller);
+#endif
 }
 
 // ---- stopping ----------------------------------------------------------------------

@@ -1,0 +1,7 @@
+#include "release/installer_update.h"
+
+namespace halcyon {
+
+const std::string& downloadForThisSystem(const InstallerUpdate& update) { return update.windowsUrl; }
+
+}  // namespace halcyon
