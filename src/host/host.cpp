@@ -86,7 +86,6 @@ bool Host::start(const HostConfig& config, std::string& error) {
     }
     SDL_SetRenderVSync(renderer, 1);
     applyScale(true);
-    SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     setWindowIcon(window);
 
     IMGUI_CHECKVERSION();
@@ -180,6 +179,19 @@ DisplayFacts Host::displayFacts() const {
 
 float Host::uiScale() const { return interfaceScale(scaleOverride, offscreen, displayFacts()); }
 
+void Host::placeWindow(int width, int height) {
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    // A window the screen can't hold (a --scale chosen by hand can ask for that) starts at the usable
+    // area's edge instead of centred, so that its title bar stays reachable.
+    SDL_Rect usable;
+    const SDL_DisplayID display = SDL_GetDisplayForWindow(window);
+    if (!offscreen && display != 0 && SDL_GetDisplayUsableBounds(display, &usable)) {
+        if (width > usable.w) x = usable.x;
+        if (height > usable.h) y = usable.y;
+    }
+    SDL_SetWindowPosition(window, x, y);
+}
+
 void Host::applyScale(bool force) {
     const DisplayFacts facts = displayFacts();
     const float s = interfaceScale(scaleOverride, offscreen, facts);
@@ -190,6 +202,8 @@ void Host::applyScale(bool force) {
         scaledWindowSize(s, force, baseWidth, baseHeight, currentWidth, currentHeight, appliedScale, offscreen, facts);
     SDL_SetWindowMinimumSize(window, size.minWidth, size.minHeight);
     SDL_SetWindowSize(window, size.width, size.height);
+    // Placed once, at the start: later the window stays where the player put it.
+    if (force) placeWindow(size.width, size.height);
     appliedScale = s;
 }
 

@@ -41,6 +41,7 @@ public:
     // Seconds on SDL's monotonic clock.
     double now() const;
     float uiScale() const;
+    // Sizes the window for the interface scale; forced at the start, which also places it.
     void applyScale(bool force);
     bool isMinimized() const;
 
@@ -72,6 +73,8 @@ public:
 private:
     Host() = default;
     bool start(const HostConfig& config, std::string& error);
+    // Centred, unless a window of this size is larger than the usable area of its display.
+    void placeWindow(int width, int height);
     DisplayFacts displayFacts() const;
     void loadPictures(DecodedPictures decoded);
     void handleEvent(const SDL_Event& event);

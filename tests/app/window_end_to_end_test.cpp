@@ -258,17 +258,17 @@ mv "$(dirname "$0")/xdg-open.args.part" "$(dirname "$0")/xdg-open.args"
         return {100, (top + bottom) / 2};
     }
 
-    // "WIDTHxHEIGHT" of the window as the X server has it.
-    std::string windowSize() {
+    // One value of the window's geometry as the X server has it: X, Y, WIDTH or HEIGHT.
+    std::string geometry(const std::string& name) {
         const std::string shell = xdotool(screen->display(), {"getwindowgeometry", "--shell", std::to_string(window)});
-        const auto value = [&](const std::string& name) {
-            const std::size_t at = shell.find(name + "=");
-            if (at == std::string::npos) return std::string();
-            const std::size_t start = at + name.size() + 1;
-            return shell.substr(start, shell.find('\n', start) - start);
-        };
-        return value("WIDTH") + "x" + value("HEIGHT");
+        const std::size_t at = shell.find(name + "=");
+        if (at == std::string::npos) return std::string();
+        const std::size_t start = at + name.size() + 1;
+        return shell.substr(start, shell.find('\n', start) - start);
     }
+
+    // "WIDTHxHEIGHT" of the window.
+    std::string windowSize() { return geometry("WIDTH") + "x" + geometry("HEIGHT"); }
 
     bool waitForSize(const std::string& size) {
         return waitUntil([&] { return windowSize() == size; }, 10s);
@@ -417,13 +417,19 @@ TEST_F(WindowEndToEnd, ScaleTwoOpensAtDoubleSizeCappedToTheScreen) {
         int screenWidth, screenHeight;
         std::string size;
     };
-    // 95 % of the width and 90 % of the height at most, but never below 860 x 580 at scale 2.
-    for (const Case& c :
-         {Case{2560, 1600, "2000x1280"}, Case{2048, 1400, "1945x1260"}, Case{1280, 1024, "1720x1160"}}) {
+    // 95 % of the width and 90 % of the height at most, but never below 860 x 580 at scale 2. Centred
+    // on the screen; a window wider or taller than the screen starts at its edge, title bar in reach.
+    struct Place {
+        std::string x, y;
+    };
+    for (const auto& [c, place] : {std::pair{Case{2560, 1600, "2000x1280"}, Place{"280", "160"}},
+                                   std::pair{Case{2048, 1400, "1945x1260"}, Place{"51", "70"}},
+                                   std::pair{Case{1280, 1024, "1720x1160"}, Place{"0", "0"}}}) {
         SCOPED_TRACE(c.size);
         ASSERT_NO_FATAL_FAILURE(
             launch({"--scale", "2", "--home", home.path().string()}, c.screenWidth, c.screenHeight));
         EXPECT_TRUE(waitForSize(c.size)) << windowSize();
+        EXPECT_EQ(geometry("X") + "," + geometry("Y"), place.x + "," + place.y);
         ASSERT_TRUE(requestWindowClose(screen->display(), window));
         EXPECT_EQ(program->waitForExit(20s), 0);
     }
