@@ -11,7 +11,12 @@
 namespace halcyon {
 namespace {
 
-constexpr int kAttempts = 100;
+// Another attempt follows only when another writer of the same file has
+// finished with the temporary name, or a leftover was removed. Writers of one
+// file queue up that way, and on a busy machine one of them can lose the race
+// for the name many times in a row; the bound only stops a name that keeps
+// coming back.
+constexpr int kAttempts = 10000;
 
 int openRetrying(const char* path, int flags, mode_t mode) {
     int fd = -1;

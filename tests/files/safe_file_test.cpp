@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -321,6 +322,8 @@ TEST(SafeFile, WritersAtTheSameTimeNeverShowAHalfFile) {
     std::atomic<bool> done{false};
     std::atomic<int> failures{0};
     std::atomic<int> halfFiles{0};
+    std::mutex firstFailureLock;
+    std::string firstFailure;
     std::thread reader([&] {
         while (!done.load()) {
             std::error_code error;
@@ -334,14 +337,18 @@ TEST(SafeFile, WritersAtTheSameTimeNeverShowAHalfFile) {
         writers.emplace_back([&, i] {
             for (int round = 0; round < kRounds; ++round) {
                 std::string message;
-                if (!writeText(target, contents[static_cast<std::size_t>(i)], message)) ++failures;
+                if (writeText(target, contents[static_cast<std::size_t>(i)], message)) continue;
+                if (failures++ == 0) {
+                    std::lock_guard<std::mutex> guard(firstFailureLock);
+                    firstFailure = message;
+                }
             }
         });
     }
     for (std::thread& writer : writers) writer.join();
     done.store(true);
     reader.join();
-    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(failures.load(), 0) << "the first: " << firstFailure;
     EXPECT_EQ(halfFiles.load(), 0);
     EXPECT_NE(std::find(contents.begin(), contents.end(), test::readFile(target)), contents.end());
     EXPECT_EQ(treeOf(dir.path()), (std::vector<std::string>{"mods", "mods/halcyon-1.0.3.jar"}));
