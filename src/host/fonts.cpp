@@ -35,12 +35,6 @@ void mergeFallbacks(ImFont* font, const std::vector<FallbackFont>& fallbacks) {
 
 }  // namespace
 
-std::vector<FallbackFont> findFallbackFonts() {
-    // The real home folder (not --home): the launcher folders shown live under it.
-    const char* home = SDL_GetUserFolder(SDL_FOLDER_HOME);
-    return fallbackFontFiles(pathNeedsCjkFonts(home ? home : ""));
-}
-
 bool loadFonts(FontSlot (&slots)[kFontCount], const std::vector<FallbackFont>& fallbacks, std::string& error) {
 
     // The first font added is also Dear ImGui's default.

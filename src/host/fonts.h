@@ -11,12 +11,8 @@
 
 namespace halcyon {
 
-// The system fonts to merge behind the body faces, for the folder names the
-// window may show. Slow (the system's font list is read), so it may run on
-// another thread while SDL starts.
-std::vector<FallbackFont> findFallbackFonts();
-
-// Needs a Dear ImGui context whose renderer backend is initialised.
+// Needs a Dear ImGui context whose renderer backend is initialised. The
+// fallbacks (fallbackFontFiles) are merged behind the body faces.
 bool loadFonts(FontSlot (&slots)[kFontCount], const std::vector<FallbackFont>& fallbacks, std::string& error);
 
 }  // namespace halcyon

@@ -10,6 +10,7 @@
 #include <future>
 
 #include "host/asset_bytes.h"
+#include "host/fallback_fonts.h"
 #include "host/fonts.h"
 #include "host/graphics_hardware.h"
 #include "host/sdl_memory.h"
@@ -48,9 +49,13 @@ bool Host::start(const HostConfig& config, std::string& error) {
     // no thread can be had); so does the first artwork, which most screens show. The other one waits
     // for the screen that shows it.
     std::future<DecodedPictures> pictures = std::async(std::launch::async | std::launch::deferred, decodePictures);
-    // Reading the system's font list takes as long as SDL's start; it runs beside it.
-    std::future<std::vector<FallbackFont>> fallbacks =
-        std::async(std::launch::async | std::launch::deferred, findFallbackFonts);
+    // Reading the system's font list takes as long as SDL's start; it runs beside it. The CJK faces
+    // are wanted when the real home folder (not --home), under which the launcher folders shown
+    // live, needs them. The folder is asked for here: SDL's copy of the environment must not be
+    // made by two threads at once.
+    const char* home = SDL_GetUserFolder(SDL_FOLDER_HOME);
+    std::future<std::vector<FallbackFont>> fallbacks = std::async(
+        std::launch::async | std::launch::deferred, fallbackFontFiles, pathNeedsCjkFonts(home ? home : ""));
     artwork1.setSource(assets::artwork1.data, assets::artwork1.size);
     artwork1.decodeAhead();
     artwork2.setSource(assets::artwork2.data, assets::artwork2.size);

@@ -23,8 +23,11 @@ TEST_P(ProgramEntry, EndsWithTheRightCodeAndLine) {
     const EntryCase& c = GetParam();
     std::vector<std::string> argv = {installerPath()};
     argv.insert(argv.end(), c.args.begin(), c.args.end());
-    // No display: a window that tried to open would fail differently.
-    const ProcessResult result = runProcess(argv, std::chrono::seconds(60), {"DISPLAY=", "WAYLAND_DISPLAY="});
+    // No display: a window that tried to open would fail differently. SDL keeps two bytes of its own
+    // from the error box it then cannot show; in a sanitizer build the leak check would end the
+    // program with its own code at exit, so it is off for these runs.
+    const ProcessResult result = runProcess(argv, std::chrono::seconds(60),
+                                            {"DISPLAY=", "WAYLAND_DISPLAY=", "ASAN_OPTIONS=detect_leaks=0"});
     EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
     EXPECT_EQ(result.out, "");
     std::string err = result.err;
