@@ -42,6 +42,8 @@ void OffscreenSuite::TearDownTestSuite() {
 }
 
 std::uint32_t Picture::rgb(int x, int y) const {
+    // A picture the program never saved is empty: its checks fail instead of reading past it.
+    if (x < 0 || y < 0 || x >= width || y >= height) return kNoPixel;
     const unsigned char* p = &rgba[(std::size_t(y) * width + x) * 4];
     return std::uint32_t(p[0]) << 16 | std::uint32_t(p[1]) << 8 | p[2];
 }

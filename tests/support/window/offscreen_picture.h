@@ -27,12 +27,15 @@ protected:
     static Host* host;
 };
 
+// What Picture::rgb gives outside the picture: no colour a pixel can have.
+constexpr std::uint32_t kNoPixel = 0xFF000000u;
+
 struct Picture {
     int width = 0;
     int height = 0;
     std::vector<unsigned char> rgba;
 
-    // 0xRRGGBB of a pixel (all frames are opaque).
+    // 0xRRGGBB of a pixel (all frames are opaque); kNoPixel outside the picture.
     std::uint32_t rgb(int x, int y) const;
     // How many pixels of a rectangle [x0, x1) x [y0, y1) have this colour.
     int count(int x0, int y0, int x1, int y1, std::uint32_t rgb) const;
