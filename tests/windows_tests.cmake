@@ -18,6 +18,8 @@ file(GLOB_RECURSE windows_only CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE
 add_executable(windows_tests ${HALCYON_WINDOWS_TEST_SOURCES} ${windows_only} $<TARGET_OBJECTS:halcyon_settings>)
 target_link_libraries(windows_tests PRIVATE halcyon_test_support halcyon_window_app GTest::gtest_main GTest::gmock)
 target_link_options(windows_tests PRIVATE -static)
+# The end-to-end run serves the sample release.
+add_dependencies(windows_tests halcyon-sample-jar)
 set(suites "")
 foreach(source ${HALCYON_WINDOWS_TEST_SOURCES} ${windows_only})
   file(STRINGS ${source} lines REGEX "^(TEST|TEST_F|TEST_P)\\(")
