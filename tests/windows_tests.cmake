@@ -35,8 +35,16 @@ foreach(suite ${suites})
   set_tests_properties(windows.${suite} PROPERTIES TIMEOUT 300)
 endforeach()
 
-# End to end under Wine: the program itself against the loopback release server.
-add_test(NAME windows.headless_folder_install
+# A process that holds a named mutex, as a running Minecraft Launcher does.
+add_executable(hold_mutex support/programs/hold_mutex_windows.cpp)
+target_link_options(hold_mutex PRIVATE -static)
+add_dependencies(windows_tests hold_mutex)
+
+# End to end under Wine: the program itself against the loopback servers. It
+# holds the launcher's mutex for a while, which the probe's own test must not see.
+add_test(NAME windows.headless_installs
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/scripts/windows_end_to_end.sh $<TARGET_FILE:halcyon-installer>
-          ${HALCYON_SAMPLE_JAR} ${CMAKE_SOURCE_DIR})
-set_tests_properties(windows.headless_folder_install PROPERTIES TIMEOUT 300)
+          $<TARGET_FILE:halcyon-installer-testhost> $<TARGET_FILE:hold_mutex> ${HALCYON_SAMPLE_JAR}
+          ${CMAKE_SOURCE_DIR} ${HALCYON_TEST_META_PORT})
+set_tests_properties(windows.headless_installs PROPERTIES TIMEOUT 300 RESOURCE_LOCK minecraft_launcher_mutex)
+set_tests_properties(windows.WindowsLauncherProbe PROPERTIES RESOURCE_LOCK minecraft_launcher_mutex)
