@@ -39,6 +39,11 @@ endforeach()
 add_executable(hold_mutex support/programs/hold_mutex_windows.cpp)
 target_link_options(hold_mutex PRIVATE -static)
 add_dependencies(windows_tests hold_mutex)
+# Compares the Windows program's screenshots with the Linux references.
+add_executable(compare_pictures support/programs/compare_pictures_windows.cpp)
+target_link_libraries(compare_pictures PRIVATE halcyon_imgui)
+target_link_options(compare_pictures PRIVATE -static)
+add_dependencies(windows_tests compare_pictures)
 
 # End to end under Wine: the program itself against the loopback servers. It
 # holds the launcher's mutex for a while, which the probe's own test must not see.
@@ -48,3 +53,9 @@ add_test(NAME windows.headless_installs
           ${CMAKE_SOURCE_DIR} ${HALCYON_TEST_META_PORT})
 set_tests_properties(windows.headless_installs PROPERTIES TIMEOUT 300 RESOURCE_LOCK minecraft_launcher_mutex)
 set_tests_properties(windows.WindowsLauncherProbe PROPERTIES RESOURCE_LOCK minecraft_launcher_mutex)
+
+# The screenshot mode for every screen, beside the Linux references.
+add_test(NAME windows.screenshots
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/scripts/windows_screenshots.sh $<TARGET_FILE:halcyon-installer>
+          $<TARGET_FILE:compare_pictures> ${CMAKE_SOURCE_DIR})
+set_tests_properties(windows.screenshots PROPERTIES TIMEOUT 300)
