@@ -18,6 +18,8 @@ file(GLOB_RECURSE windows_only CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE
 add_executable(windows_tests ${HALCYON_WINDOWS_TEST_SOURCES} ${windows_only} $<TARGET_OBJECTS:halcyon_settings>)
 target_link_libraries(windows_tests PRIVATE halcyon_test_support halcyon_window_app GTest::gtest_main GTest::gmock)
 target_link_options(windows_tests PRIVATE -static)
+# The end-to-end run serves the sample release.
+add_dependencies(windows_tests halcyon-sample-jar)
 set(suites "")
 foreach(source ${HALCYON_WINDOWS_TEST_SOURCES} ${windows_only})
   file(STRINGS ${source} lines REGEX "^(TEST|TEST_F|TEST_P)\\(")
@@ -33,8 +35,27 @@ foreach(suite ${suites})
   set_tests_properties(windows.${suite} PROPERTIES TIMEOUT 300)
 endforeach()
 
-# End to end under Wine: the program itself against the loopback release server.
-add_test(NAME windows.headless_folder_install
+# A process that holds a named mutex, as a running Minecraft Launcher does.
+add_executable(hold_mutex support/programs/hold_mutex_windows.cpp)
+target_link_options(hold_mutex PRIVATE -static)
+add_dependencies(windows_tests hold_mutex)
+# Compares the Windows program's screenshots with the Linux references.
+add_executable(compare_pictures support/programs/compare_pictures_windows.cpp)
+target_link_libraries(compare_pictures PRIVATE halcyon_imgui)
+target_link_options(compare_pictures PRIVATE -static)
+add_dependencies(windows_tests compare_pictures)
+
+# End to end under Wine: the program itself against the loopback servers. It
+# holds the launcher's mutex for a while, which the probe's own test must not see.
+add_test(NAME windows.headless_installs
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/scripts/windows_end_to_end.sh $<TARGET_FILE:halcyon-installer>
-          ${HALCYON_SAMPLE_JAR} ${CMAKE_SOURCE_DIR})
-set_tests_properties(windows.headless_folder_install PROPERTIES TIMEOUT 300)
+          $<TARGET_FILE:halcyon-installer-testhost> $<TARGET_FILE:hold_mutex> ${HALCYON_SAMPLE_JAR}
+          ${CMAKE_SOURCE_DIR} ${HALCYON_TEST_META_PORT})
+set_tests_properties(windows.headless_installs PROPERTIES TIMEOUT 300 RESOURCE_LOCK minecraft_launcher_mutex)
+set_tests_properties(windows.WindowsLauncherProbe PROPERTIES RESOURCE_LOCK minecraft_launcher_mutex)
+
+# The screenshot mode for every screen, beside the Linux references.
+add_test(NAME windows.screenshots
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/scripts/windows_screenshots.sh $<TARGET_FILE:halcyon-installer>
+          $<TARGET_FILE:compare_pictures> ${CMAKE_SOURCE_DIR})
+set_tests_properties(windows.screenshots PROPERTIES TIMEOUT 300)

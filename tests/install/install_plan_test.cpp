@@ -5,6 +5,7 @@
 
 #include "app/build_settings.h"
 #include "install/install_plan.h"
+#include "support/test_support.h"
 
 namespace halcyon {
 namespace {
@@ -28,14 +29,14 @@ Release release(std::string version = "1.0.3", std::string requirement = ">=0.16
     return r;
 }
 
-InstallDestination destination(LauncherKind kind, std::string path, bool createInstallation = true,
+InstallDestination destination(LauncherKind kind, const std::string& path, bool createInstallation = true,
                                bool ownGameFolder = true) {
     InstallDestination d;
     d.kind = kind;
-    d.path = std::move(path);
+    d.path = test::systemPath(path);
     d.createInstallation = createInstallation;
     d.ownGameFolder = ownGameFolder;
-    d.downloadsFolder = "/home/p/Downloads";
+    d.downloadsFolder = test::systemPath("/home/p/Downloads");
     return d;
 }
 
@@ -80,7 +81,7 @@ TEST_P(Plans, LayOutEveryStep) {
         SCOPED_TRACE(i);
         EXPECT_EQ(plan[i].kind, c.rows[i].kind);
         EXPECT_EQ(plan[i].label, c.rows[i].label);
-        EXPECT_EQ(plan[i].detail, c.rows[i].detail);
+        EXPECT_EQ(plan[i].detail, test::systemPath(c.rows[i].detail));
         EXPECT_DOUBLE_EQ(plan[i].weight, c.rows[i].weight);
         EXPECT_EQ(plan[i].showsBytes, plan[i].kind == StepKind::DownloadFile);
         EXPECT_EQ(plan[i].state, StepState::Pending);
@@ -177,8 +178,8 @@ TEST(Plan, ModpackFileNames) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
         InstallDestination d = destination(c.kind, "/unused");
-        d.downloadsFolder = c.downloads;
-        EXPECT_EQ(modpackPath(d, release(c.version)), c.expected);
+        d.downloadsFolder = test::systemPath(c.downloads);
+        EXPECT_EQ(modpackPath(d, release(c.version)), test::systemPath(c.expected));
     }
 }
 

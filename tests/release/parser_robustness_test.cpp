@@ -7,8 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
-#include <ctime>
 #include <limits>
 #include <optional>
 #include <regex>
@@ -424,14 +424,12 @@ std::optional<std::int64_t> oracleTimestamp(const std::string& text) {
     const int month = std::stoi(m[2]), day = std::stoi(m[3]), hour = std::stoi(m[4]), minute = std::stoi(m[5]),
               second = std::stoi(m[6]);
     if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60) return std::nullopt;
-    std::tm parts{};
-    parts.tm_year = std::stoi(m[1]) - 1900;
-    parts.tm_mon = month - 1;
-    parts.tm_mday = day;
-    parts.tm_hour = hour;
-    parts.tm_min = minute;
-    parts.tm_sec = second;
-    std::int64_t seconds = static_cast<std::int64_t>(timegm(&parts));
+    // The calendar of <chrono> carries a day past the month's end into the next month, as timegm does
+    // (and runs where timegm is missing).
+    const std::chrono::sys_days date =
+        std::chrono::sys_days{std::chrono::year{std::stoi(m[1])} / month / 1} + std::chrono::days{day - 1};
+    std::int64_t seconds = static_cast<std::int64_t>(date.time_since_epoch().count()) * 86400 + hour * 3600 +
+                           minute * 60 + second;
     if (m[9].matched) {
         const std::int64_t offset = std::stoi(m[10]) * 3600 + std::stoi(m[11]) * 60;
         seconds -= m[9] == "-" ? -offset : offset;

@@ -91,6 +91,11 @@ std::string testHostInstallerPath();
 std::string sampleJarPath();
 std::filesystem::path sourceDir();
 
+// An example path written the POSIX way ("/home/p/.minecraft") in this
+// system's own form: unchanged on Linux, "C:\home\p\.minecraft" on Windows.
+// Texts that do not start with '/' are no paths and stay as they are.
+std::string systemPath(const std::string& posixPath);
+
 // A folder of the running test's own under the build's test-output folder,
 // for what a failure leaves to look at (made on first use).
 std::filesystem::path testOutputDir();

@@ -190,4 +190,6 @@ std::string sha256OfFile(const std::string& path) {
     return result.exitCode == 0 ? result.out.substr(0, 64) : "";
 }
 
+std::string systemPath(const std::string& posixPath) { return posixPath; }
+
 }  // namespace halcyon::test

@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <random>
 #include <stdexcept>
@@ -27,6 +28,13 @@ TempDir::TempDir() {
         }
     }
     throw std::runtime_error("no temporary folder");
+}
+
+std::string systemPath(const std::string& posixPath) {
+    if (!posixPath.starts_with('/')) return posixPath;
+    std::string path = "C:" + posixPath;
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
 }
 
 }  // namespace halcyon::test
