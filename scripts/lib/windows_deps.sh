@@ -31,8 +31,10 @@ win_source_dir() {
   printf '%s\n' "$HALCYON_WIN_CACHE/src/$(printf '%s' "$name")-${version%-*}"
 }
 
+# The toolchain file's content counts, not where the checkout lies: every
+# checkout on the machine shares one cache.
 win_stamp() {
-  printf '%s\n' "${HALCYON_WIN_SOURCES[@]}" "setup-$HALCYON_WIN_DEPS_SETUP" "$(sha256sum "$1")" |
+  printf '%s\n' "${HALCYON_WIN_SOURCES[@]}" "setup-$HALCYON_WIN_DEPS_SETUP" "$(sha256sum <"$1")" |
     sha256sum | cut -c1-16
 }
 
