@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "host/asset_bytes.h"
@@ -12,13 +13,29 @@
 namespace halcyon::test {
 namespace {
 
+// The host starts SDL; a software renderer of our own, drawing into a surface,
+// takes the textures. Textures made after it go before it.
+struct SoftwareCanvas {
+    SoftwareCanvas(int width, int height, SDL_PixelFormat format)
+        : host(offscreenHost()), target(SDL_CreateSurface(width, height, format)),
+          renderer(target ? SDL_CreateSoftwareRenderer(target) : nullptr) {}
+    ~SoftwareCanvas() {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (target) SDL_DestroySurface(target);
+    }
+    SoftwareCanvas(const SoftwareCanvas&) = delete;
+    SoftwareCanvas& operator=(const SoftwareCanvas&) = delete;
+
+    std::unique_ptr<Host> host;
+    SDL_Surface* target;
+    SDL_Renderer* renderer;
+};
+
 TEST(LoadImage, GivesAnEmptyImageAndTheReasonForBadBytes) {
-    // The host starts SDL; a software renderer of our own takes the textures.
-    const std::unique_ptr<Host> host = offscreenHost();
-    ASSERT_TRUE(host);
-    SDL_Surface* target = SDL_CreateSurface(8, 8, SDL_PIXELFORMAT_ABGR8888);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
-    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    const SoftwareCanvas canvas(8, 8, SDL_PIXELFORMAT_ABGR8888);
+    ASSERT_TRUE(canvas.host);
+    ASSERT_NE(canvas.renderer, nullptr) << SDL_GetError();
+    SDL_Renderer* renderer = canvas.renderer;
     std::string error = "an earlier failure";
 
     TextureImage empty = loadImage(renderer, assets::artwork1.data, 0, error);
@@ -40,9 +57,6 @@ TEST(LoadImage, GivesAnEmptyImageAndTheReasonForBadBytes) {
     TextureImage moved = std::move(good);
     EXPECT_EQ(good.texture, nullptr);
     EXPECT_EQ(moved.width, 32);
-    moved = {};
-    SDL_DestroyRenderer(renderer);
-    SDL_DestroySurface(target);
 }
 
 // Reads back a rectangle of what the renderer drew, as 0xRRGGBB.
@@ -64,11 +78,10 @@ std::vector<std::uint32_t> drawnPixels(SDL_Renderer* renderer, SDL_Rect rect) {
 // without alpha, and looks exactly as the same picture decoded with alpha:
 // copied 1:1 and stretched both.
 TEST(LoadImage, AnOpaquePictureDrawsTheSamePixelsAsWithAlpha) {
-    const std::unique_ptr<Host> host = offscreenHost();
-    ASSERT_TRUE(host);
-    SDL_Surface* target = SDL_CreateSurface(200, 100, SDL_PIXELFORMAT_XRGB8888);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
-    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    const SoftwareCanvas canvas(200, 100, SDL_PIXELFORMAT_XRGB8888);
+    ASSERT_TRUE(canvas.host);
+    ASSERT_NE(canvas.renderer, nullptr) << SDL_GetError();
+    SDL_Renderer* renderer = canvas.renderer;
     const assets::AssetBytes& rgbIcon = assets::launcherIcons[1];  // 64 x 64, no alpha in the file
     std::string error;
     DecodedImage opaque = decodeImage(rgbIcon.data, rgbIcon.size, PixelUse::Opaque);
@@ -104,8 +117,6 @@ TEST(LoadImage, AnOpaquePictureDrawsTheSamePixelsAsWithAlpha) {
         const int n = int(c.size);
         EXPECT_EQ(drawnPixels(renderer, {0, 0, n, n}), drawnPixels(renderer, {100, 0, n, n})) << c.what;
     }
-    SDL_DestroyRenderer(renderer);
-    SDL_DestroySurface(target);
 }
 
 // The PNG header's colour type: 2 is RGB, 6 is RGBA.
