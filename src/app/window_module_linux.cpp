@@ -40,7 +40,7 @@ std::filesystem::path programFile() {
 int runWindowModeFromModule(const CommandLine& commandLine, bool screenshotMode) {
     const std::filesystem::path program = programFile();
     const std::string module = (program.parent_path() / kWindowModuleFile).string();
-    // Its references to the program's own code bind to the program's copy.
+    // The module has no core of its own: its references to it bind to the program, which exports it.
     void* handle = program.empty() ? nullptr : ::dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
     void* entry = handle != nullptr ? ::dlsym(handle, kWindowModuleEntry) : nullptr;
     if (entry == nullptr) {
