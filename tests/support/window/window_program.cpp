@@ -36,7 +36,7 @@ std::string xdotool(const std::string& display, const std::vector<std::string>& 
 WindowProgram::WindowProgram(const std::string& program, const std::vector<std::string>& args,
                              const std::string& display, const std::vector<std::string>& env,
                              const std::filesystem::path& log)
-    : display(display) {
+    : display(display), log(log) {
     std::vector<std::string> extra = {"DISPLAY=" + display, "WAYLAND_DISPLAY"};
     extra.insert(extra.end(), env.begin(), env.end());
     std::vector<std::string> environment = environmentWith(extra);
@@ -82,7 +82,7 @@ unsigned long WindowProgram::waitForWindow(std::chrono::milliseconds limit) {
     unsigned long window = 0;
     waitUntil(
         [&] {
-            if (!running()) return true;
+            if (!running() || readFile(log).find("Cannot start:") != std::string::npos) return true;
             const ProcessResult found =
                 runProcess({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", "^HALCYON Installer$"},
                            std::chrono::seconds(10), {"DISPLAY=" + display});

@@ -30,7 +30,9 @@ public:
     WindowProgram& operator=(const WindowProgram&) = delete;
 
     bool started() const { return pid > 0; }
-    // The window's X id once it shows (0 when it did not within the limit).
+    // The window's X id once it shows; 0 when it did not within the limit, or
+    // at once when the program ended or said it cannot start (its error box
+    // would wait for a player).
     unsigned long waitForWindow(std::chrono::milliseconds limit);
     // The exit code once it ends, or -1 when it did not end within the limit.
     int waitForExit(std::chrono::milliseconds limit);
@@ -38,6 +40,7 @@ public:
 
 private:
     std::string display;
+    std::filesystem::path log;
     pid_t pid = -1;
     int exitCode = -1;
 };

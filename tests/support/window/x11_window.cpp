@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include "support/window/window_program.h"
+
 namespace halcyon::test {
 namespace {
 
@@ -37,7 +39,18 @@ VirtualScreen::VirtualScreen(int width, int height) {
     // Its keymap warnings on standard error say nothing about the tests.
     const std::string number = server.start(
         {"/bin/sh", "-c", "exec /usr/bin/Xvfb -displayfd 1 -screen 0 " + screen + " -nolisten tcp 2>/dev/null"}, "");
-    if (!number.empty()) name = ":" + number;
+    if (number.empty()) return;
+    // The number comes once the server listens; a client is let in only once
+    // it serves, so wait for a first connection before any program starts.
+    const std::string display = ":" + number;
+    const bool serving = waitUntil(
+        [&] {
+            Display* probe = openDisplay(display);
+            if (probe) XCloseDisplay(probe);
+            return probe != nullptr;
+        },
+        std::chrono::seconds(20));
+    if (serving) name = display;
 }
 
 WindowIcon readWindowIcon(const std::string& name, unsigned long window) {
