@@ -169,21 +169,20 @@ mv "$(dirname "$0")/xdg-open.args.part" "$(dirname "$0")/xdg-open.args"
     }
 
     // Starts the program in window mode on a screen of its own and waits for its window.
-    void launch(std::vector<std::string> args, int screenWidth = 1280, int screenHeight = 1024) {
+    void launch(const std::vector<std::string>& args, int screenWidth = 1280, int screenHeight = 1024) {
         program.reset();
-        screen = std::make_unique<VirtualScreen>(screenWidth, screenHeight);
-        ASSERT_TRUE(screen->running()) << "Xvfb did not start";
         const char* path = std::getenv("PATH");
         // No desktop portal on a session bus: SDL shows the folder dialog through zenity.
-        program = std::make_unique<WindowProgram>(
-            testHostInstallerPath(), args, screen->display(),
-            std::vector<std::string>{"PATH=" + tools.path().string() + ":" + (path ? path : "/usr/bin:/bin"),
-                                     "DBUS_SESSION_BUS_ADDRESS=unix:path=" + (work / "no-bus").string(),
-                                     "SDL_FILE_DIALOG_DRIVER"},
-            work / "installer.log");
-        ASSERT_TRUE(program->started());
-        // Generous: a machine without a font cache builds one at the program's first start.
-        window = program->waitForWindow(180s);
+        // Generous wait: a machine without a font cache builds one at the program's first start.
+        ProgramOnScreen started = startOnScreen(
+            testHostInstallerPath(), args,
+            {"PATH=" + tools.path().string() + ":" + (path ? path : "/usr/bin:/bin"),
+             "DBUS_SESSION_BUS_ADDRESS=unix:path=" + (work / "no-bus").string(), "SDL_FILE_DIALOG_DRIVER"},
+            work / "installer.log", 180s, screenWidth, screenHeight);
+        screen = std::move(started.screen);
+        program = std::move(started.program);
+        window = started.window;
+        ASSERT_TRUE(program && program->started());
         ASSERT_NE(window, 0u) << "no window";
         xdotool(screen->display(), {"windowfocus", std::to_string(window)});
     }

@@ -39,14 +39,13 @@ TEST(ScreenshotMode, APathInAMissingFolderFailsWithSdlsReason) {
 }
 
 TEST(WindowMode, OpensACentredWindowWithItsIconAndClosesCleanly) {
-    VirtualScreen screen;
-    ASSERT_TRUE(screen.running()) << "Xvfb did not start";
     TempDir dir;
-    WindowProgram installer(installerPath(), {}, screen.display(), {}, dir / "installer.log");
-    ASSERT_TRUE(installer.started());
     // Generous: a machine without a font cache builds one at the program's first start.
-    const unsigned long id = installer.waitForWindow(std::chrono::seconds(180));
+    ProgramOnScreen started = startOnScreen(installerPath(), {}, {}, dir / "installer.log", std::chrono::seconds(180));
+    const unsigned long id = started.window;
     ASSERT_NE(id, 0u) << readFile(dir / "installer.log");
+    const VirtualScreen& screen = *started.screen;
+    WindowProgram& installer = *started.program;
     const std::string window = std::to_string(id);
     EXPECT_EQ(xdotool(screen.display(), {"getwindowname", window}), "HALCYON Installer\n");
     // Centred on the 1280 x 1024 screen at the design size.

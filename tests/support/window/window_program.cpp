@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <thread>
 
 #include "support/test_support.h"
+#include "support/window/x11_window.h"
 
 namespace halcyon::test {
 
@@ -78,6 +80,10 @@ int WindowProgram::waitForExit(std::chrono::milliseconds limit) {
     return pid > 0 ? -1 : exitCode;
 }
 
+bool WindowProgram::foundNoDisplay() const {
+    return readFile(log).find("Cannot start: SDL_Init: No available video device") != std::string::npos;
+}
+
 unsigned long WindowProgram::waitForWindow(std::chrono::milliseconds limit) {
     unsigned long window = 0;
     waitUntil(
@@ -91,6 +97,35 @@ unsigned long WindowProgram::waitForWindow(std::chrono::milliseconds limit) {
         },
         limit);
     return window;
+}
+
+ProgramOnScreen::ProgramOnScreen() = default;
+ProgramOnScreen::ProgramOnScreen(ProgramOnScreen&&) noexcept = default;
+ProgramOnScreen& ProgramOnScreen::operator=(ProgramOnScreen&&) noexcept = default;
+ProgramOnScreen::~ProgramOnScreen() { program.reset(); }
+
+ProgramOnScreen startOnScreen(const std::string& program, const std::vector<std::string>& args,
+                              const std::vector<std::string>& env, const std::filesystem::path& log,
+                              std::chrono::milliseconds limit, int width, int height) {
+    ProgramOnScreen started;
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        started.program.reset();
+        started.screen = std::make_unique<VirtualScreen>(width, height);
+        if (!started.screen->running()) {
+            ADD_FAILURE() << "Xvfb did not start";
+            break;
+        }
+        started.program = std::make_unique<WindowProgram>(program, args, started.screen->display(), env, log);
+        if (!started.program->started()) {
+            ADD_FAILURE() << program << " did not start";
+            break;
+        }
+        started.window = started.program->waitForWindow(limit);
+        if (started.window != 0 || attempt == 2 || !started.program->foundNoDisplay()) break;
+        std::cout << "The program found no display on a fresh screen; once more on a new one. Its log:\n"
+                  << readFile(log);
+    }
+    return started;
 }
 
 }  // namespace halcyon::test

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,8 @@ public:
     // The exit code once it ends, or -1 when it did not end within the limit.
     int waitForExit(std::chrono::milliseconds limit);
     bool running();
+    // Whether the program said that SDL found no display it could use.
+    bool foundNoDisplay() const;
 
 private:
     std::string display;
@@ -44,5 +47,28 @@ private:
     pid_t pid = -1;
     int exitCode = -1;
 };
+
+class VirtualScreen;
+
+// The program in window mode on a virtual screen of its own.
+struct ProgramOnScreen {
+    ProgramOnScreen();
+    ~ProgramOnScreen();  // the program first, then its screen
+    ProgramOnScreen(ProgramOnScreen&&) noexcept;
+    ProgramOnScreen& operator=(ProgramOnScreen&&) noexcept;
+
+    std::unique_ptr<VirtualScreen> screen;
+    std::unique_ptr<WindowProgram> program;
+    unsigned long window = 0;  // its window's X id; 0 when it did not show
+};
+
+// Starts a fresh screen of the size and the program on it, as WindowProgram
+// does, and waits up to limit for its window. A fresh Xvfb on a busy machine
+// has, rarely, turned the program away just after serving the screen's own
+// probe; then it starts once more on a new screen, saying so on standard
+// output. Test failures are reported when the screen or the program did not start.
+ProgramOnScreen startOnScreen(const std::string& program, const std::vector<std::string>& args,
+                              const std::vector<std::string>& env, const std::filesystem::path& log,
+                              std::chrono::milliseconds limit, int width = 1280, int height = 1024);
 
 }  // namespace halcyon::test
