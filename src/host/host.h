@@ -12,6 +12,7 @@
 #include "host/frame_record.h"
 #include "host/host_services.h"
 #include "host/lazy_picture.h"
+#include "host/solid_fills.h"
 #include "host/ui_assets.h"
 #include "host/window_scale.h"
 
@@ -100,6 +101,8 @@ private:
     bool watching = false;
     bool rendering = false;
     FrameRecord presented;
+    bool softwareRenderer = false;  // opaque rectangles are then drawn as plain fills
+    SolidFills solidFills;
     long presentedFrames = 0;
 
     FontSlot fonts[kFontCount];

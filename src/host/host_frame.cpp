@@ -68,6 +68,7 @@ bool Host::renderFrame(FrameClient& client, double time, const std::string& scre
     SDL_SetRenderScale(renderer, io.DisplayFramebufferScale.x, io.DisplayFramebufferScale.y);
     SDL_SetRenderDrawColor(renderer, 23, 22, 21, 255);
     SDL_RenderClear(renderer);
+    if (softwareRenderer) solidFills.lift(*ImGui::GetDrawData());
     ImGui_ImplSDLRenderer3_RenderDrawData(ImGui::GetDrawData(), renderer);
 
     bool saved = true;

@@ -1,8 +1,9 @@
 #include "host/texture_image.h"
 
+#include "host/callback_target.h"
+
 #include <SDL3/SDL.h>
 #include <imgui.h>
-#include <imgui_impl_sdlrenderer3.h>
 #include <stb_image.h>
 
 #include <climits>
@@ -129,27 +130,12 @@ TextureImage loadImage(SDL_Renderer* renderer, const unsigned char* data, std::s
 }
 
 void drawTextureCallback(const ImDrawList*, const ImDrawCmd* command) {
-    const auto* state = static_cast<ImGui_ImplSDLRenderer3_RenderState*>(ImGui::GetPlatformIO().Renderer_RenderState);
-    const ImDrawData* drawData = ImGui::GetDrawData();
-    if (!state || !state->Renderer || !drawData) return;
-    SDL_Renderer* renderer = state->Renderer;
+    CallbackTarget target;
+    if (!beginCallback(command, target)) return;
     const auto& draw = *static_cast<const TextureDraw*>(command->UserCallbackData);
-
-    // The backend draws at the framebuffer scale only when the renderer's own scale is 1.
-    float scaleX = 1.0f, scaleY = 1.0f;
-    SDL_GetRenderScale(renderer, &scaleX, &scaleY);
-    const float fx = scaleX == 1.0f ? drawData->FramebufferScale.x : 1.0f;
-    const float fy = scaleY == 1.0f ? drawData->FramebufferScale.y : 1.0f;
-    const ImVec2 origin = drawData->DisplayPos;
-    const ImVec4 clipRect = command->ClipRect;
-    const SDL_Rect clip = {static_cast<int>((clipRect.x - origin.x) * fx), static_cast<int>((clipRect.y - origin.y) * fy),
-                           static_cast<int>((clipRect.z - clipRect.x) * fx), static_cast<int>((clipRect.w - clipRect.y) * fy)};
-    if (clip.w <= 0 || clip.h <= 0) return;
-    SDL_SetRenderClipRect(renderer, &clip);
     const SDL_FRect source = {draw.srcX, draw.srcY, draw.srcW, draw.srcH};
-    const SDL_FRect target = {(draw.dstX0 - origin.x) * fx, (draw.dstY0 - origin.y) * fy, (draw.dstX1 - draw.dstX0) * fx,
-                              (draw.dstY1 - draw.dstY0) * fy};
-    SDL_RenderTexture(renderer, draw.texture, &source, &target);
+    const SDL_FRect place = target.map(draw.dstX0, draw.dstY0, draw.dstX1, draw.dstY1);
+    SDL_RenderTexture(target.renderer, draw.texture, &source, &place);
 }
 
 }  // namespace halcyon
