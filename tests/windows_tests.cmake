@@ -39,6 +39,10 @@ endforeach()
 add_executable(hold_mutex support/programs/hold_mutex_windows.cpp)
 target_link_options(hold_mutex PRIVATE -static)
 add_dependencies(windows_tests hold_mutex)
+# A program started with arguments (the Modrinth App): writes them down.
+add_executable(record_arguments support/programs/record_arguments_windows.cpp)
+target_link_options(record_arguments PRIVATE -static -municode)
+add_dependencies(windows_tests record_arguments)
 # Compares the Windows program's screenshots with the Linux references.
 add_executable(compare_pictures support/programs/compare_pictures_windows.cpp)
 target_link_libraries(compare_pictures PRIVATE halcyon_imgui)
