@@ -10,7 +10,7 @@ set(HALCYON_WINDOWS_TEST_SOURCES
   install/preview_install_test.cpp
   install/destinations/fabric_loader_test.cpp install/destinations/launcher_profiles_test.cpp
   install/destinations/prism_pack_test.cpp
-  net/url_test.cpp
+  net/http_client_test.cpp net/url_test.cpp
   release/installer_update_test.cpp release/labels_test.cpp release/parser_robustness_test.cpp
   release/release_list_test.cpp release/versions_test.cpp
   ui/metrics_test.cpp)

@@ -1,10 +1,5 @@
 // The HTTP client against the real loopback release server and its nginx TLS
 // front: limits, callbacks, failure texts and the user agent.
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -22,7 +17,7 @@ using test::ReleaseServer;
 using test::TlsFront;
 
 constexpr std::uint64_t kLimit = 200000;  // a few chunks
-constexpr const char* kTlsHost = "releases.halcyon.test";
+const std::string kTlsHost = TlsFront::hostName();
 
 // What the release server's /bytes/ and /drip/ endpoints send: byte i is i % 251.
 std::string pattern(std::size_t size) {
@@ -285,16 +280,9 @@ TEST_F(HttpClient, StalledResponseTimesOut) {
 
 TEST_F(HttpClient, InvalidAddressMakesNoConnection) {
     // A listener of our own: any connection attempt would show up in its queue.
-    const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    ASSERT_GE(listener, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(listen(listener, 8), 0);
-    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size), 0);
-    const std::string port = std::to_string(ntohs(address.sin_port));
+    test::LoopbackListener listener;
+    ASSERT_TRUE(listener.listening());
+    const std::string port = std::to_string(listener.port());
 
     for (const std::string& url : {"http://user@127.0.0.1:" + port + "/", "https://a:b@127.0.0.1:" + port + "/",
                                   "ftp://127.0.0.1:" + port + "/", std::string("file:///etc/hostname"),
@@ -308,8 +296,9 @@ TEST_F(HttpClient, InvalidAddressMakesNoConnection) {
         EXPECT_EQ(r.asked, 0);
         EXPECT_TRUE(r.chunks.empty());
     }
-    EXPECT_LT(accept(listener, nullptr, nullptr), 0) << "a connection was made";
-    close(listener);
+    const std::intptr_t connection = listener.accept(std::chrono::milliseconds(0));
+    EXPECT_EQ(connection, -1) << "a connection was made";
+    test::closeSocket(connection);
 }
 
 // ---- user agent -------------------------------------------------------------------
@@ -347,8 +336,10 @@ TEST_F(HttpClient, TrustedHttpsThroughTheFront) {
     ASSERT_TRUE(front.running());
     std::string direct;
     ASSERT_TRUE(net::getText(server->url("/v1/downloads.json"), direct).ok);
-    for (const char* host : {kTlsHost, "localhost", "127.0.0.1"}) {
+    for (const std::string& host : {kTlsHost, std::string("localhost"), std::string("127.0.0.1")}) {
         SCOPED_TRACE(host);
+        // Wine's WinHTTP matches only DNS names in certificates, never IP addresses.
+        if (host == "127.0.0.1" && test::runningUnderWine()) continue;
         std::string out;
         const net::Result result = net::getText(front.url("/v1/downloads.json", host), out);
         EXPECT_TRUE(result.ok) << result.message;
@@ -372,7 +363,7 @@ TEST_F(HttpClient, UntrustedCertificateFails) {
     const net::Result result = r.fetch(front.url("/v1/downloads.json"));
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.message, std::string("the secure connection to ") + kTlsHost + " failed");
+    EXPECT_EQ(result.message, "the secure connection to " + kTlsHost + " failed");
     EXPECT_TRUE(r.chunks.empty());
 }
 
@@ -385,7 +376,7 @@ TEST_F(HttpClient, RedirectFromHttpsToHttpIsRefused) {
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(r.chunks.empty()) << "the plain-HTTP body was read";
     EXPECT_EQ(result.status, 302);
-    EXPECT_EQ(result.message, std::string(kTlsHost) + " answered with HTTP 302");
+    EXPECT_EQ(result.message, kTlsHost + " answered with HTTP 302");
 
     // Upwards is fine.
     std::string out;
