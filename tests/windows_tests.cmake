@@ -1,17 +1,32 @@
-# The Windows build's test program: the cases that need neither the loopback
-# servers nor child processes nor a display. CTest runs it under Wine (the
+# The Windows build's test program. CTest runs it under Wine (the
 # cross-compiling emulator) on the machine that runs ctest, one entry per test
-# suite: a Wine start per case would cost more than the cases.
+# suite: a Wine start per case would cost more than the cases. The loopback
+# servers, nginx and the other programs of the machine (python3, sha256sum,
+# unzip) run outside Wine, started through support/programs/host_bridge.py;
+# nginx, openssl and the test authority come from the build root
+# (HALCYON_HOST_BUILDROOT, set by scripts/test-windows).
+#
+# Left out, with the reason:
+#   app/headless_*_test.cpp        fork and POSIX signals to kill installs, bind mounts, tmpfs, and the test
+#                                  release host on 443 by a name only the build root resolves; the
+#                                  headless installs under Wine are in scripts/windows_end_to_end.sh instead
+#   app/program_entry_test.cpp, app/window_end_to_end_test.cpp, host/*, ui/* (but metrics)
+#                                  a display: Xvfb, xdotool and Xlib
+#   files/safe_file_test.cpp       POSIX permissions, rlimits and fork; files/safe_file_windows_test.cpp instead
+#   launchers/launcher_folders_test.cpp  HOME and XDG folders; launchers/folder_candidates_windows_test.cpp instead
+#   install/destinations/*_linux_test.cpp, modpack_test.cpp  /proc, the desktop entries' commands, xdg-open
+#   install/destinations/prism_staging_test.cpp  directory symlinks, which Wine cannot make
 set(HALCYON_WINDOWS_TEST_SOURCES
   app/app_config_test.cpp app/command_line_test.cpp
   base/json_document_test.cpp base/text_test.cpp
+  files/sha256_test.cpp files/zip_writer_test.cpp
   host/embedded_assets_test.cpp
   install/deep_documents_test.cpp install/install_plan_test.cpp install/install_progress_test.cpp
-  install/preview_install_test.cpp
+  install/install_job_test.cpp install/preview_install_test.cpp
   install/destinations/fabric_loader_test.cpp install/destinations/launcher_profiles_test.cpp
   install/destinations/prism_pack_test.cpp
-  net/url_test.cpp
-  release/installer_update_test.cpp release/labels_test.cpp release/parser_robustness_test.cpp
+  net/http_client_test.cpp net/url_test.cpp
+  release/built_in_release_test.cpp release/installer_update_test.cpp release/release_check_test.cpp release/labels_test.cpp release/parser_robustness_test.cpp
   release/release_list_test.cpp release/versions_test.cpp
   ui/metrics_test.cpp)
 file(GLOB_RECURSE windows_only CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} *_windows_test.cpp)
@@ -29,10 +44,24 @@ foreach(source ${HALCYON_WINDOWS_TEST_SOURCES} ${windows_only})
   endforeach()
 endforeach()
 list(REMOVE_DUPLICATES suites)
+# Cases that wait out a time-out get entries of their own, so that the rest
+# runs beside them.
+set(slow_cases HttpClient.StalledResponseTimesOut)
 foreach(suite ${suites})
+  set(leave_out "")
+  foreach(case ${slow_cases})
+    if(case MATCHES "^${suite}\\.")
+      string(APPEND leave_out ":${case}")
+    endif()
+  endforeach()
+  string(REGEX REPLACE "^:" "-" leave_out "${leave_out}")
   # Parameterised suites carry an instantiation prefix: Prefix/Suite.Case/N.
-  add_test(NAME windows.${suite} COMMAND windows_tests --gtest_filter=${suite}.*:*/${suite}.*)
+  add_test(NAME windows.${suite} COMMAND windows_tests --gtest_filter=${suite}.*:*/${suite}.*${leave_out})
   set_tests_properties(windows.${suite} PROPERTIES TIMEOUT 300)
+endforeach()
+foreach(case ${slow_cases})
+  add_test(NAME windows.${case} COMMAND windows_tests --gtest_filter=${case})
+  set_tests_properties(windows.${case} PROPERTIES TIMEOUT 300)
 endforeach()
 
 # A process that holds a named mutex, as a running Minecraft Launcher does.

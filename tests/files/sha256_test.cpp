@@ -184,7 +184,7 @@ TEST(Sha256, PaddingBoundariesAgreeWithSha256sum) {
         const auto file = dir / ("message-" + std::to_string(length));
         test::writeFile(file, message);
 
-        const test::ProcessResult result = test::runProcess({"/usr/bin/sha256sum", file.string()});
+        const test::ProcessResult result = test::runProcess({"/usr/bin/sha256sum", test::hostPath(file)});
         ASSERT_EQ(result.exitCode, 0) << result.err;
         const std::string expected = result.out.substr(0, 64);
         for (Feed feed : {Feed::Whole, Feed::ByteByByte, Feed::OddSplits}) {

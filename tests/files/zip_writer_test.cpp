@@ -126,13 +126,13 @@ protected:
 };
 
 TEST_F(ZipReaders, UnzipFindsNoErrors) {
-    const test::ProcessResult result = test::runProcess({"/usr/bin/unzip", "-t", path.string()});
+    const test::ProcessResult result = test::runProcess({"/usr/bin/unzip", "-t", test::hostPath(path)});
     EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
     EXPECT_NE(result.out.find("No errors detected"), std::string::npos) << result.out;
 }
 
 TEST_F(ZipReaders, ZipinfoShowsStoredEntriesFrom1980) {
-    const test::ProcessResult result = test::runProcess({"/usr/bin/zipinfo", "-T", path.string()});
+    const test::ProcessResult result = test::runProcess({"/usr/bin/zipinfo", "-T", test::hostPath(path)});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     for (const std::string name : {"manifest.json", "overrides/mods/halcyon-1.0.3.jar"}) {
         SCOPED_TRACE(name);
@@ -155,7 +155,7 @@ with zipfile.ZipFile(sys.argv[1]) as z:
         print(info.filename, hex(info.flag_bits), info.compress_type, info.date_time, len(data),
               hashlib.sha256(data).hexdigest(), sep='|')
 )";
-    const test::ProcessResult result = test::runProcess({HALCYON_PYTHON, "-c", script, path.string()}, std::chrono::seconds(60),
+    const test::ProcessResult result = test::runProcess({HALCYON_PYTHON, "-c", script, test::hostPath(path)}, std::chrono::seconds(60),
                                                         {"PYTHONIOENCODING=utf-8"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
 

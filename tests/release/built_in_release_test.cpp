@@ -63,7 +63,7 @@ TEST(BuiltInRelease, NamesTheSampleJarsDigest) {
     EXPECT_EQ(std::filesystem::file_size(path), 21044144u);
 
     // An independent reader: coreutils' sha256sum prints "<digest>  <path>".
-    const test::ProcessResult result = test::runProcess({"/usr/bin/sha256sum", path});
+    const test::ProcessResult result = test::runProcess({"/usr/bin/sha256sum", test::hostPath(path)});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     std::istringstream words(result.out);
     std::string digest;

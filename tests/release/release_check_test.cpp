@@ -206,7 +206,10 @@ TEST_F(ReleaseCheckTest, ReportsTheClientsMessage) {
         {"https://nothing-here.invalid/v1/downloads.json",
          "couldn't find nothing-here.invalid (check your internet connection or DNS)"},
         {server.url("/status/404"), "127.0.0.1 answered with HTTP 404"},
-        {server.url("/close-early"), "couldn't connect to 127.0.0.1"},
+        // Wine's WinHTTP ends the body quietly where the connection closed, short of its
+        // Content-Length; the check then reads the part that came.
+        {server.url("/close-early"), test::runningUnderWine() ? "the release list is not valid JSON"
+                                                              : "couldn't connect to 127.0.0.1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url);
@@ -339,6 +342,9 @@ TEST_F(ReleaseCheckTest, UnreachableUpdateIsSilent) {
 // address, the default trusted host and an update on that host are all real.
 TEST_F(ReleaseCheckTest, PublishesANewerInstallerOnTheReleaseHost) {
     HALCYON_REQUIRE_TLS();
+#ifdef _WIN32
+    GTEST_SKIP() << "WinHTTP takes the proxy from the system's settings, not from the environment";
+#endif
     const std::string host = settings::releaseHost;
     const std::string installer = "https://" + host + "/installer/halcyon-installer-0.2.0.exe";
     const std::string linuxInstaller = "https://" + host + "/installer/linux";

@@ -10,10 +10,10 @@
 namespace halcyon::test {
 
 FabricMeta::FabricMeta(FabricMetaOptions options) {
-    std::vector<std::string> argv = {HALCYON_PYTHON, (sourceDir() / "tests/servers/fabric_meta.py").string(),
+    std::vector<std::string> argv = {HALCYON_PYTHON, hostPath(sourceDir() / "tests/servers/fabric_meta.py"),
                                      "--port", std::to_string(options.port)};
-    if (!options.list.empty()) argv.insert(argv.end(), {"--list", options.list});
-    if (!options.profile.empty()) argv.insert(argv.end(), {"--profile", options.profile});
+    if (!options.list.empty()) argv.insert(argv.end(), {"--list", hostPath(options.list)});
+    if (!options.profile.empty()) argv.insert(argv.end(), {"--profile", hostPath(options.profile)});
     const std::string port = child.start(argv, "PORT ", std::chrono::seconds(30));
     const int value = port.empty() ? 0 : std::atoi(port.c_str());
     if (value <= 0 || value > 65535) {

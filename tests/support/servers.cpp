@@ -1,20 +1,17 @@
 #include "support/servers.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
-#include <utility>
 #include <thread>
+#include <utility>
 
 #include "net/http.h"
+#include "support/trust.h"
 
 namespace halcyon::test {
 namespace fs = std::filesystem;
@@ -22,89 +19,52 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-const char* const kCaDir = "/etc/halcyon-test-ca";
+// The build root as the machine running the tests sees it: "" inside it; the
+// Windows tests under Wine run outside it and are told where it is.
+std::string buildRoot() {
+    const char* root = std::getenv("HALCYON_HOST_BUILDROOT");
+    return root != nullptr ? root : "";
+}
+
+fs::path caDir() { return buildRoot() + "/etc/halcyon-test-ca"; }
+
+// A program of the build root, run through the root's own loader and
+// libraries when the tests run outside it.
+std::vector<std::string> rootProgram(const std::string& path) {
+    const std::string root = buildRoot();
+    if (root.empty()) return {path};
+    return {root + "/lib64/ld-linux-x86-64.so.2", "--library-path",
+            root + "/usr/lib/x86_64-linux-gnu:" + root + "/lib/x86_64-linux-gnu", root + path};
+}
+
 const char* const kNginx = "/usr/sbin/nginx";
 const char* const kOpenssl = "/usr/bin/openssl";
 
-sockaddr_in loopback(std::uint16_t port) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return address;
-}
-
-bool canBind(std::uint16_t port) {
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return false;
-    const int yes = 1;
-    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    sockaddr_in address = loopback(port);
-    const bool free = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    close(fd);
-    return free;
-}
-
-// A zombie or a vanished process: nginx gave up (for example on a taken port).
-bool processEnded(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text;
-    if (!std::getline(stat, text)) return true;
-    const std::size_t close = text.rfind(')');
-    return close == std::string::npos || close + 2 >= text.size() || text[close + 2] == 'Z';
-}
-
 std::string pidFileOf(const fs::path& path) {
     std::string text = readFile(path);
-    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ' || text.back() == '\r')) text.pop_back();
     return text;
 }
 
-bool run(const std::vector<std::string>& argv, std::string& error) {
+bool runOpenssl(const std::vector<std::string>& arguments, std::string& error) {
+    std::vector<std::string> argv = rootProgram(kOpenssl);
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
     const ProcessResult result = runProcess(argv, std::chrono::seconds(60));
     if (result.exitCode == 0) return true;
-    error = argv[0] + " " + argv[1] + " failed: " + result.err;
+    error = "openssl " + arguments[0] + " failed: " + result.err;
     return false;
 }
 
 }  // namespace
 
-std::uint16_t freeLoopbackPort() {
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return 0;
-    sockaddr_in address = loopback(0);
-    socklen_t size = sizeof address;
-    std::uint16_t port = 0;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0) {
-        port = ntohs(address.sin_port);
-    }
-    close(fd);
-    return port;
-}
-
-bool waitForPort(std::uint16_t port, std::chrono::milliseconds timeout) {
-    const auto deadline = Clock::now() + timeout;
-    do {
-        const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (fd < 0) return false;
-        sockaddr_in address = loopback(port);
-        const bool accepted = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-        close(fd);
-        if (accepted) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    } while (Clock::now() < deadline);
-    return false;
-}
-
 // ---- ReleaseServer ----------------------------------------------------------
 
 ReleaseServer::ReleaseServer(ReleaseServerOptions options) {
-    std::vector<std::string> argv = {HALCYON_PYTHON, (sourceDir() / "tests/servers/release_server.py").string(),
+    std::vector<std::string> argv = {HALCYON_PYTHON, hostPath(sourceDir() / "tests/servers/release_server.py"),
                                      "--port", std::to_string(options.port)};
-    for (const std::string& jar : options.jars) argv.insert(argv.end(), {"--jar", jar});
-    if (!options.list.empty()) argv.insert(argv.end(), {"--list", options.list});
-    if (!options.update.empty()) argv.insert(argv.end(), {"--update", options.update});
+    for (const std::string& jar : options.jars) argv.insert(argv.end(), {"--jar", hostPath(jar)});
+    if (!options.list.empty()) argv.insert(argv.end(), {"--list", hostPath(options.list)});
+    if (!options.update.empty()) argv.insert(argv.end(), {"--update", hostPath(options.update)});
     if (!options.publicBase.empty()) argv.insert(argv.end(), {"--public-base", options.publicBase});
     if (options.jarDelay > 0) argv.insert(argv.end(), {"--jar-delay", std::to_string(options.jarDelay)});
     if (!options.connectTo.empty()) argv.insert(argv.end(), {"--connect-to", options.connectTo});
@@ -139,21 +99,28 @@ std::vector<std::string> ReleaseServer::requests() const {
 
 std::string TlsFront::unavailableReason() {
     std::error_code error;
-    if (!fs::exists(fs::path(kCaDir) / "ca.key", error) || !fs::exists(fs::path(kCaDir) / "ca.crt", error)) {
-        return std::string("no test certificate authority at ") + kCaDir +
-               " (HTTPS tests run inside the build root the scripts create)";
+    if (!fs::exists(caDir() / "ca.key", error) || !fs::exists(caDir() / "ca.crt", error)) {
+        return "no test certificate authority at " + caDir().generic_string() +
+               " (HTTPS tests run inside the build root the scripts create, or are told where it is by"
+               " HALCYON_HOST_BUILDROOT)";
     }
-    if (!fs::exists(kNginx, error)) return std::string("nginx is not installed at ") + kNginx;
-    if (!fs::exists(kOpenssl, error)) return std::string("openssl is not installed at ") + kOpenssl;
+    if (!fs::exists(buildRoot() + kNginx, error)) return "nginx is not installed at " + buildRoot() + kNginx;
+    if (!fs::exists(buildRoot() + kOpenssl, error)) return "openssl is not installed at " + buildRoot() + kOpenssl;
     return "";
+}
+
+std::string TlsFront::hostName() {
+    static const std::string name = resolvesToLoopback(HALCYON_TEST_RELEASE_HOST) ? HALCYON_TEST_RELEASE_HOST : "localhost";
+    return name;
 }
 
 TlsFront::TlsFront(const ReleaseServer& backend, TlsFrontOptions options) {
     std::string error = unavailableReason();
     if (error.empty() && !backend.running()) error = "the release server behind it is not running";
-    if (error.empty() && options.port != 0 && options.port < 1024 && geteuid() != 0) {
+    if (error.empty() && options.port != 0 && options.port < 1024 && !mayBindLowPorts()) {
         error = "port " + std::to_string(options.port) + " needs root";
     }
+    if (error.empty() && !options.untrusted) trustTestAuthority(caDir() / "ca.crt", error);
     if (error.empty() && makeCertificate(options, error)) {
         // A fixed port (443) may be held for a while by another test's front.
         const auto deadline = Clock::now() + std::chrono::seconds(options.port != 0 ? 180 : 30);
@@ -188,18 +155,18 @@ DefaultReleaseHost::DefaultReleaseHost(ReleaseServerOptions options)
 bool TlsFront::makeCertificate(const TlsFrontOptions& options, std::string& error) {
     std::string names = "DNS:localhost,DNS:releases.halcyon.test,IP:127.0.0.1";
     for (const std::string& name : options.extraNames) names += ",DNS:" + name;
-    const std::string key = (dir / "server.key").string();
-    const std::string cert = (dir / "server.crt").string();
+    const std::string key = hostPath(dir / "server.key");
+    const std::string cert = hostPath(dir / "server.crt");
     const std::vector<std::string> newKey = {"-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
                                              "-nodes", "-keyout", key, "-subj", "/CN=releases.halcyon.test"};
     if (options.untrusted) {
-        std::vector<std::string> argv = {kOpenssl, "req", "-x509", "-days", "7", "-out", cert,
+        std::vector<std::string> argv = {"req", "-x509", "-days", "7", "-out", cert,
                                          "-addext", "subjectAltName=" + names};
         argv.insert(argv.end(), newKey.begin(), newKey.end());
-        return run(argv, error);
+        return runOpenssl(argv, error);
     }
-    const std::string csr = (dir / "server.csr").string();
-    std::vector<std::string> request = {kOpenssl, "req", "-new", "-out", csr};
+    const std::string csr = hostPath(dir / "server.csr");
+    std::vector<std::string> request = {"req", "-new", "-out", csr};
     request.insert(request.end(), newKey.begin(), newKey.end());
     writeFile(dir / "server.ext", "subjectAltName=" + names +
                                       "\nbasicConstraints=critical,CA:FALSE\nkeyUsage=critical,digitalSignature\n"
@@ -208,39 +175,39 @@ bool TlsFront::makeCertificate(const TlsFrontOptions& options, std::string& erro
     std::random_device random;
     std::ostringstream serial;
     serial << "0x" << std::hex << random() << random() << random();
-    return run(request, error) &&
-           run({kOpenssl, "x509", "-req", "-in", csr, "-CA", std::string(kCaDir) + "/ca.crt", "-CAkey",
-                std::string(kCaDir) + "/ca.key", "-set_serial", serial.str(), "-days", "7", "-sha256",
-                "-extfile", (dir / "server.ext").string(), "-out", cert},
-               error);
+    return runOpenssl(request, error) &&
+           runOpenssl({"x509", "-req", "-in", csr, "-CA", hostPath(caDir() / "ca.crt"), "-CAkey",
+                       hostPath(caDir() / "ca.key"), "-set_serial", serial.str(), "-days", "7", "-sha256",
+                       "-extfile", hostPath(dir / "server.ext"), "-out", cert},
+                      error);
 }
 
 bool TlsFront::launch(std::uint16_t port, std::uint16_t backendPort, std::string& error) {
-    if (port == 0 || !canBind(port)) {
+    if (port == 0 || !canBindLoopback(port)) {
         error = "port " + std::to_string(port) + " on 127.0.0.1 is taken";
         return false;
     }
-    const fs::path root = dir.path();
-    const fs::path pidFile = root / "nginx.pid";
+    const fs::path pidFile = dir / "nginx.pid";
+    const std::string root = hostPath(dir.path());
     std::error_code ignored;
     fs::remove(pidFile, ignored);
-    for (const char* temp : {"body", "proxy", "fastcgi", "uwsgi", "scgi"}) fs::create_directories(root / temp);
+    for (const char* temp : {"body", "proxy", "fastcgi", "uwsgi", "scgi"}) fs::create_directories(dir / temp);
     std::ostringstream conf;
     conf << "daemon off;\nmaster_process off;\n"
-         << "pid " << pidFile.string() << ";\n"
-         << "error_log " << (root / "error.log").string() << " warn;\n"
+         << "pid " << root + "/nginx.pid" << ";\n"
+         << "error_log " << root + "/error.log" << " warn;\n"
          << "events { worker_connections 256; }\n"
          << "http {\n"
          << "  access_log off;\n"
-         << "  client_body_temp_path " << (root / "body").string() << ";\n"
-         << "  proxy_temp_path " << (root / "proxy").string() << ";\n"
-         << "  fastcgi_temp_path " << (root / "fastcgi").string() << ";\n"
-         << "  uwsgi_temp_path " << (root / "uwsgi").string() << ";\n"
-         << "  scgi_temp_path " << (root / "scgi").string() << ";\n"
+         << "  client_body_temp_path " << root + "/body" << ";\n"
+         << "  proxy_temp_path " << root + "/proxy" << ";\n"
+         << "  fastcgi_temp_path " << root + "/fastcgi" << ";\n"
+         << "  uwsgi_temp_path " << root + "/uwsgi" << ";\n"
+         << "  scgi_temp_path " << root + "/scgi" << ";\n"
          << "  server {\n"
          << "    listen 127.0.0.1:" << port << " ssl;\n"
-         << "    ssl_certificate " << (root / "server.crt").string() << ";\n"
-         << "    ssl_certificate_key " << (root / "server.key").string() << ";\n"
+         << "    ssl_certificate " << root + "/server.crt" << ";\n"
+         << "    ssl_certificate_key " << root + "/server.key" << ";\n"
          << "    location / {\n"
          << "      proxy_pass http://127.0.0.1:" << backendPort << ";\n"
          << "      proxy_buffering off;\n"
@@ -250,17 +217,17 @@ bool TlsFront::launch(std::uint16_t port, std::uint16_t backendPort, std::string
          << "    }\n"
          << "  }\n"
          << "}\n";
-    writeFile(root / "nginx.conf", conf.str());
+    writeFile(dir / "nginx.conf", conf.str());
 
     // nginx prints nothing when it is ready, so a shell says it started and
     // the pid file (written after the listening socket is bound) says it listens.
-    child.start({"/bin/sh", "-c", "echo STARTED; exec \"$0\" \"$@\"", kNginx, "-p",
-                                             root.string(), "-e", (root / "error.log").string(), "-c",
-                                             (root / "nginx.conf").string()},
-                "STARTED", std::chrono::seconds(10));
+    std::vector<std::string> argv = {"/bin/sh", "-c", "echo STARTED; exec \"$0\" \"$@\""};
+    for (const std::string& part : rootProgram(kNginx)) argv.push_back(part);
+    argv.insert(argv.end(), {"-p", root, "-e", root + "/error.log", "-c", root + "/nginx.conf"});
+    child.start(argv, "STARTED", std::chrono::seconds(10));
     const pid_t pid = child.pid();
     const auto deadline = Clock::now() + std::chrono::seconds(15);
-    while (pid > 0 && Clock::now() < deadline && !processEnded(pid)) {
+    while (pid > 0 && Clock::now() < deadline && !child.ended()) {
         if (pidFileOf(pidFile) == std::to_string(pid) && waitForPort(port, std::chrono::milliseconds(100))) {
             listening = port;
             return true;
@@ -268,7 +235,7 @@ bool TlsFront::launch(std::uint16_t port, std::uint16_t backendPort, std::string
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     child.stop();
-    error = "nginx did not listen on port " + std::to_string(port) + ": " + readFile(root / "error.log");
+    error = "nginx did not listen on port " + std::to_string(port) + ": " + readFile(dir / "error.log");
     return false;
 }
 

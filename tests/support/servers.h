@@ -7,15 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "support/loopback.h"
 #include "support/test_support.h"
 
 namespace halcyon::test {
-
-// A port nobody listens on right now (bound once on 127.0.0.1 port 0).
-std::uint16_t freeLoopbackPort();
-
-// True once something accepts connections on 127.0.0.1:port.
-bool waitForPort(std::uint16_t port, std::chrono::milliseconds timeout);
 
 struct ReleaseServerOptions {
     std::vector<std::string> jars{sampleJarPath()};  // each served under its own SHA-256
@@ -58,6 +53,9 @@ class TlsFront {
 public:
     // Empty when HTTPS servers can run here, else the reason they cannot.
     static std::string unavailableReason();
+    // The name the certificates hold that reaches 127.0.0.1 here: the test
+    // release host where it resolves (inside the build root), else localhost.
+    static std::string hostName();
 
     explicit TlsFront(const ReleaseServer& backend, TlsFrontOptions options = {});
     ~TlsFront();
@@ -67,7 +65,8 @@ public:
     bool running() const { return listening != 0; }
     std::uint16_t port() const { return listening; }
     // https://<host>[:port]<path>, the port left out when it is 443.
-    std::string url(const std::string& path, const std::string& host = "releases.halcyon.test") const;
+    std::string url(const std::string& path) const { return url(path, hostName()); }
+    std::string url(const std::string& path, const std::string& host) const;
 
 private:
     bool makeCertificate(const TlsFrontOptions& options, std::string& error);

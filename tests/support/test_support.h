@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -57,14 +58,16 @@ std::vector<std::string> environmentWith(const std::vector<std::string>& extra);
 
 // Runs argv[0] (a path) with the given arguments and extra NAME=VALUE
 // environment entries (a bare NAME takes that variable out); stdout and stderr
-// are captured; killed after timeout.
+// are captured; killed after timeout. On Windows a program whose name does not
+// end in ".exe" is one of the machine running Wine (python3, sha256sum).
 ProcessResult runProcess(const std::vector<std::string>& argv, std::chrono::milliseconds timeout = std::chrono::seconds(120),
                          const std::vector<std::string>& extraEnv = {});
 
 // A background child (a server); killed with its process group on destruction.
+// On Windows it is a program of the machine running Wine.
 class ChildProcess {
 public:
-    ChildProcess() = default;
+    ChildProcess();
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
@@ -76,11 +79,21 @@ public:
                       std::chrono::milliseconds timeout = std::chrono::seconds(30));
     void stop();
     pid_t pid() const { return child; }
+    // True once the child has exited (or when none runs).
+    bool ended() const;
 
 private:
+    struct Link;  // how the child's output reaches this process
     pid_t child = -1;
-    int outFd = -1;
+    std::unique_ptr<Link> link;
 };
+
+// A path as the programs of the machine see it: under Wine, "Z:\tmp\x"
+// becomes "/tmp/x"; unchanged elsewhere.
+std::string hostPath(const std::filesystem::path& path);
+
+// True in a Windows program that Wine runs.
+bool runningUnderWine();
 
 // SHA-256 of a file by coreutils' sha256sum, a reader independent of ours.
 std::string sha256OfFile(const std::string& path);

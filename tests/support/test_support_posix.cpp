@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <stdexcept>
 
 extern char** environ;
@@ -127,6 +128,15 @@ ProcessResult runProcess(const std::vector<std::string>& argv, std::chrono::mill
     return result;
 }
 
+struct ChildProcess::Link {
+    int fd = -1;
+    ~Link() {
+        if (fd >= 0) close(fd);
+    }
+};
+
+ChildProcess::ChildProcess() = default;
+
 ChildProcess::~ChildProcess() { stop(); }
 
 std::string ChildProcess::start(const std::vector<std::string>& argv, const std::string& readyPrefix,
@@ -144,7 +154,9 @@ std::string ChildProcess::start(const std::vector<std::string>& argv, const std:
         _exit(127);
     }
     close(outPipe[1]);
-    outFd = outPipe[0];
+    link = std::make_unique<Link>();
+    link->fd = outPipe[0];
+    const int outFd = outPipe[0];
     if (child < 0) return "";
 
     const auto deadline = Clock::now() + timeout;
@@ -179,11 +191,22 @@ void ChildProcess::stop() {
         }
         child = -1;
     }
-    if (outFd >= 0) {
-        close(outFd);
-        outFd = -1;
-    }
+    link.reset();
 }
+
+// A zombie or a vanished process counts as ended.
+bool ChildProcess::ended() const {
+    if (child <= 0) return true;
+    std::ifstream stat("/proc/" + std::to_string(child) + "/stat");
+    std::string text;
+    if (!std::getline(stat, text)) return true;
+    const std::size_t close = text.rfind(')');
+    return close == std::string::npos || close + 2 >= text.size() || text[close + 2] == 'Z';
+}
+
+std::string hostPath(const fs::path& path) { return path.string(); }
+
+bool runningUnderWine() { return false; }
 
 std::string sha256OfFile(const std::string& path) {
     const ProcessResult result = runProcess({"/usr/bin/sha256sum", path});
