@@ -122,6 +122,9 @@ Result fetch(const std::string& url, Options options, const Sink& sink) {
         DWORD count = 0;
         if (!WinHttpReadData(request.get(), buffer.data(), kChunkBytes, &count)) return fail(GetLastError());
         if (count == 0) {
+            // Some WinHTTP versions end a body cut off by the server quietly: a
+            // short body is a broken connection, never a whole download.
+            if (hasLength && received < announced) return fail(ERROR_WINHTTP_CONNECTION_ERROR);
             result.ok = true;
             return result;
         }

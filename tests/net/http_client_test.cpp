@@ -137,8 +137,6 @@ TEST_P(HttpBody, DeliversOrStopsWithTheRightText) {
     }
     std::string message = c.message;
     if (const std::size_t at = message.find("{host}"); at != std::string::npos) message.replace(at, 6, host);
-    // Wine's WinHTTP ends a body quietly where the connection closed, short of its Content-Length.
-    if (test::runningUnderWine() && message.starts_with("couldn't connect")) message = "";
 
     Recorder r;
     const net::Result result = r.fetch(url, c.maxBytes);

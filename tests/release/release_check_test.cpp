@@ -206,10 +206,7 @@ TEST_F(ReleaseCheckTest, ReportsTheClientsMessage) {
         {"https://nothing-here.invalid/v1/downloads.json",
          "couldn't find nothing-here.invalid (check your internet connection or DNS)"},
         {server.url("/status/404"), "127.0.0.1 answered with HTTP 404"},
-        // Wine's WinHTTP ends the body quietly where the connection closed, short of its
-        // Content-Length; the check then reads the part that came.
-        {server.url("/close-early"), test::runningUnderWine() ? "the release list is not valid JSON"
-                                                              : "couldn't connect to 127.0.0.1"},
+        {server.url("/close-early"), "couldn't connect to 127.0.0.1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url);
