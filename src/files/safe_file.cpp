@@ -67,6 +67,10 @@ bool writeFileSafely(const fs::path& path, const void* data, std::size_t size, s
 bool readWholeFile(const fs::path& path, std::string& out, std::string& message) {
     std::ifstream in(path, std::ios::binary);
     std::string content;
+    std::error_code sizeError;
+    const std::uintmax_t size = fs::file_size(path, sizeError);
+    // One allocation for the usual file; an absurd size is left to fail as it is read.
+    if (!sizeError && size <= (std::uintmax_t{1} << 30)) content.reserve(static_cast<std::size_t>(size));
     if (in) {
         char buffer[65536];
         while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {

@@ -1,8 +1,22 @@
 #include "host/fallback_fonts.h"
 
 #include <cstdint>
+#include <utility>
+
+#include "files/paths.h"
+#include "files/safe_file.h"
 
 namespace halcyon {
+
+std::vector<LoadedFallbackFont> loadFallbackFonts(bool wantCjk) {
+    std::vector<LoadedFallbackFont> loaded;
+    for (FallbackFont& face : fallbackFontFiles(wantCjk)) {
+        std::string bytes, message;
+        if (!readWholeFile(pathFromUtf8(face.path), bytes, message)) bytes.clear();
+        loaded.push_back({std::move(face), std::move(bytes)});
+    }
+    return loaded;
+}
 
 bool pathNeedsCjkFonts(std::string_view text) {
     std::size_t i = 0;

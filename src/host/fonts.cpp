@@ -21,21 +21,24 @@ ImFont* addEmbedded(const assets::AssetBytes& bytes, bool pixelFont) {
                                                        static_cast<int>(bytes.size), 0.0f, &config);
 }
 
-void mergeFallbacks(ImFont* font, const std::vector<FallbackFont>& fallbacks) {
+void mergeFallbacks(ImFont* font, const std::vector<LoadedFallbackFont>& fallbacks) {
     if (!font) return;
-    for (const FallbackFont& fallback : fallbacks) {
+    for (const LoadedFallbackFont& fallback : fallbacks) {
         ImFontConfig config;
         config.MergeMode = true;
-        config.FontNo = fallback.index;
+        config.FontNo = fallback.face.index;
         config.DstFont = font;
-        if (!ImGui::GetIO().Fonts->AddFontFromFileTTF(fallback.path.c_str(), 0.0f, &config))
-            SDL_Log("Fallback font not loaded: %s", fallback.path.c_str());
+        config.FontDataOwnedByAtlas = false;  // one copy of the file serves every font it is merged into
+        if (fallback.bytes.empty() ||
+            !ImGui::GetIO().Fonts->AddFontFromMemoryTTF(const_cast<char*>(fallback.bytes.data()),
+                                                        static_cast<int>(fallback.bytes.size()), 0.0f, &config))
+            SDL_Log("Fallback font not loaded: %s", fallback.face.path.c_str());
     }
 }
 
 }  // namespace
 
-bool loadFonts(FontSlot (&slots)[kFontCount], const std::vector<FallbackFont>& fallbacks, std::string& error) {
+bool loadFonts(FontSlot (&slots)[kFontCount], const std::vector<LoadedFallbackFont>& fallbacks, std::string& error) {
 
     // The first font added is also Dear ImGui's default.
     slots[NotoRegular] = {addEmbedded(assets::notoSansRegular, false), 1.362f};

@@ -12,7 +12,9 @@
 namespace halcyon {
 
 // Needs a Dear ImGui context whose renderer backend is initialised. The
-// fallbacks (fallbackFontFiles) are merged behind the body faces.
-bool loadFonts(FontSlot (&slots)[kFontCount], const std::vector<FallbackFont>& fallbacks, std::string& error);
+// fallbacks (loadFallbackFonts) are merged behind the body faces; the atlas
+// reads their bytes where they are, so they must outlive the context.
+bool loadFonts(FontSlot (&slots)[kFontCount], const std::vector<LoadedFallbackFont>& fallbacks,
+               std::string& error);
 
 }  // namespace halcyon

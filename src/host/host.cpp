@@ -55,8 +55,8 @@ bool Host::start(const HostConfig& config, std::string& error) {
     // live, needs them. The folder is asked for here: SDL's copy of the environment must not be
     // made by two threads at once.
     const char* home = SDL_GetUserFolder(SDL_FOLDER_HOME);
-    std::future<std::vector<FallbackFont>> fallbacks = std::async(
-        std::launch::async | std::launch::deferred, fallbackFontFiles, pathNeedsCjkFonts(home ? home : ""));
+    std::future<std::vector<LoadedFallbackFont>> fallbacks = std::async(
+        std::launch::async | std::launch::deferred, loadFallbackFonts, pathNeedsCjkFonts(home ? home : ""));
     artwork1.setSource(assets::artwork1.data, assets::artwork1.size);
     artwork1.decodeAhead();
     artwork2.setSource(assets::artwork2.data, assets::artwork2.size);
@@ -116,7 +116,8 @@ bool Host::start(const HostConfig& config, std::string& error) {
         error = "Dear ImGui backend initialisation failed";
         return false;
     }
-    if (!loadFonts(fonts, fallbacks.get(), error)) return false;
+    fallbackFonts = fallbacks.get();
+    if (!loadFonts(fonts, fallbackFonts, error)) return false;
     loadPictures(pictures.get());
 
     assets.fonts = fonts;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host/fallback_fonts.h"
 #include "host/frame_client.h"
 #include "host/frame_record.h"
 #include "host/host_services.h"
@@ -106,6 +107,7 @@ private:
     long presentedFrames = 0;
 
     FontSlot fonts[kFontCount];
+    std::vector<LoadedFallbackFont> fallbackFonts;  // the font atlas reads these bytes
     LazyPicture artwork1;
     LazyPicture artwork2;
     TextureImage icons[kLauncherKindCount - 1][kIconSizeCount];

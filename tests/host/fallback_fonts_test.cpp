@@ -66,6 +66,15 @@ TEST_F(FontconfigFolder, OffersOnlyAFontThatCoversTheScripts) {
     EXPECT_EQ(withCjk[0].path, font.string());
 }
 
+TEST_F(FontconfigFolder, LoadsEachOfferedFileOnce) {
+    const std::filesystem::path font = dir / "fonts" / "sans.ttf";
+    std::filesystem::copy_file("/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf", font);
+    const std::vector<LoadedFallbackFont> loaded = loadFallbackFonts(true);
+    ASSERT_EQ(loaded.size(), 1u);
+    EXPECT_EQ(loaded[0].face.path, font.string());
+    EXPECT_TRUE(loaded[0].bytes == test::readFile(font)) << "the bytes differ from the file's";
+}
+
 TEST(Fontconfig, SystemFallbacksAreExistingRegularFiles) {
     for (const FallbackFont& font : fallbackFontFiles(true)) {
         EXPECT_TRUE(std::filesystem::is_regular_file(font.path)) << font.path;

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "host/fallback_fonts.h"
 #include "support/test_support.h"
 #include "support/window/offscreen_picture.h"
 
@@ -44,6 +45,19 @@ TEST(Host, LendsEveryFontPictureAndIcon) {
     // Nothing is ever written to disk by Dear ImGui.
     EXPECT_EQ(ImGui::GetIO().IniFilename, nullptr);
     EXPECT_EQ(ImGui::GetIO().LogFilename, nullptr);
+}
+
+TEST(Host, BodyFacesDrawLettersOnlyASystemFontHas) {
+    const std::unique_ptr<Host> host = offscreenHost();
+    ASSERT_TRUE(host);
+    if (fallbackFontFiles(false).empty()) GTEST_SKIP() << "no system font here covers Ł, λ and Ж";
+    const FontSlot* fonts = host->uiAssets().fonts;
+    for (const ImWchar letter : {ImWchar(0x0141), ImWchar(0x03BB), ImWchar(0x0416)}) {
+        EXPECT_TRUE(fonts[NotoRegular].font->IsGlyphInFont(letter)) << letter;
+        EXPECT_TRUE(fonts[NotoBold].font->IsGlyphInFont(letter)) << letter;
+        // The pixel faces keep to their own letters.
+        EXPECT_FALSE(fonts[PixelRegular].font->IsGlyphInFont(letter)) << letter;
+    }
 }
 
 TEST(Host, SavesTheWholeFrameAtItsPixelSize) {
