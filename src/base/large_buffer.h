@@ -1,4 +1,4 @@
-// A hint for buffers of many megabytes that are filled once from start to end.
+// Buffers of many megabytes that are filled once from start to end.
 #pragma once
 
 #include <cstddef>
@@ -10,5 +10,10 @@ namespace halcyon {
 // page faults instead of one per 4 KiB. Only a hint: the memory stays
 // ordinary memory, and nothing happens where the system has no such pages.
 void adviseLargeBuffer(void* data, std::size_t size);
+
+// Memory for such a buffer, placed and sized so that all of it can sit on
+// large pages where the system has them; nullptr when there is none. Freed
+// with std::free, and may be grown with std::realloc.
+void* allocateLargeBuffer(std::size_t size);
 
 }  // namespace halcyon

@@ -4,9 +4,7 @@
 
 #include <SDL3/SDL.h>
 #include <imgui.h>
-#include <stb_image.h>
 
-#include <climits>
 #include <string_view>
 #include <utility>
 
@@ -29,28 +27,6 @@ TextureImage& TextureImage::operator=(TextureImage&& other) noexcept {
         height = std::exchange(other.height, 0);
     }
     return *this;
-}
-
-void DecodedPixelsFree::operator()(unsigned char* pixels) const { stbi_image_free(pixels); }
-
-DecodedImage decodeImage(const unsigned char* data, std::size_t size, PixelUse use) {
-    DecodedImage image;
-    if (size == 0 || size > INT_MAX) {
-        image.error = "image data is empty or too large";
-        return image;
-    }
-    const int channels = use == PixelUse::Opaque ? 3 : 4;
-    int width = 0, height = 0, fileChannels = 0;
-    stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(size), &width, &height, &fileChannels, channels);
-    if (!pixels) {
-        image.error = std::string("image decoding failed: ") + stbi_failure_reason();
-        return image;
-    }
-    image.pixels.reset(pixels);
-    image.width = width;
-    image.height = height;
-    image.channels = channels;
-    return image;
 }
 
 namespace {
