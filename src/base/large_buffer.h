@@ -11,6 +11,11 @@ namespace halcyon {
 // ordinary memory, and nothing happens where the system has no such pages.
 void adviseLargeBuffer(void* data, std::size_t size);
 
+// Backs [data, data + size) with memory now, in one step, where the system
+// can: a buffer about to be filled from end to end then takes no page fault
+// per 4 KiB. Only a hint; the contents stay as they are.
+void populateBuffer(void* data, std::size_t size);
+
 // Memory for such a buffer, placed and sized so that all of it can sit on
 // large pages where the system has them; nullptr when there is none. Freed
 // with std::free, and may be grown with std::realloc.
