@@ -10,7 +10,6 @@
 #include <future>
 #include <string_view>
 
-#include "base/large_buffer.h"
 #include "host/asset_bytes.h"
 #include "host/fallback_fonts.h"
 #include "host/fonts.h"
@@ -96,12 +95,6 @@ bool Host::start(const HostConfig& config, std::string& error) {
     softwareRenderer = rendererName != nullptr && std::string_view(rendererName) == SDL_SOFTWARE_RENDERER;
     applyScale(true);
     setWindowIcon(window);
-    if (softwareRenderer) {
-        // The software renderer draws into the window's own framebuffer; the first frame would
-        // otherwise fault it in one 4 KiB page at a time.
-        if (SDL_Surface* frame = SDL_GetWindowSurface(window); frame && frame->pixels)
-            populateBuffer(frame->pixels, static_cast<std::size_t>(frame->pitch) * static_cast<std::size_t>(frame->h));
-    }
 
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();

@@ -103,6 +103,7 @@ private:
     bool rendering = false;
     FrameRecord presented;
     bool softwareRenderer = false;  // opaque rectangles are then drawn as plain fills
+    bool framebufferPopulated = false;
     SolidFills solidFills;
     long presentedFrames = 0;
 

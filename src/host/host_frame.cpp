@@ -8,6 +8,7 @@
 #include <stb_image_write.h>
 #endif
 
+#include "base/large_buffer.h"
 #include "host/host.h"
 
 namespace halcyon {
@@ -68,6 +69,14 @@ bool Host::renderFrame(FrameClient& client, double time, const std::string& scre
     SDL_SetRenderScale(renderer, io.DisplayFramebufferScale.x, io.DisplayFramebufferScale.y);
     SDL_SetRenderDrawColor(renderer, 23, 22, 21, 255);
     SDL_RenderClear(renderer);
+    if (softwareRenderer && !framebufferPopulated) {
+        // The software renderer draws into the window's own framebuffer, which the first frame would
+        // otherwise fault in one 4 KiB page at a time. Only now: the first pictures are uploaded and
+        // their decoded pixels gone, so the window's peak memory stays where it was.
+        framebufferPopulated = true;
+        if (SDL_Surface* frame = SDL_GetWindowSurface(window); frame && frame->pixels)
+            populateBuffer(frame->pixels, static_cast<std::size_t>(frame->pitch) * static_cast<std::size_t>(frame->h));
+    }
     if (softwareRenderer) solidFills.lift(*ImGui::GetDrawData());
     ImGui_ImplSDLRenderer3_RenderDrawData(ImGui::GetDrawData(), renderer);
 
