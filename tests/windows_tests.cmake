@@ -10,8 +10,12 @@
 #   app/headless_*_test.cpp        fork and POSIX signals to kill installs, bind mounts, tmpfs, and the test
 #                                  release host on 443 by a name only the build root resolves; the
 #                                  headless installs under Wine are in scripts/windows_end_to_end.sh instead
-#   app/program_entry_test.cpp, app/window_end_to_end_test.cpp, host/*, ui/* (but metrics)
+#   app/program_entry_test.cpp, app/window_end_to_end_test.cpp, host/window_mode_test.cpp
 #                                  a display: Xvfb, xdotool and Xlib
+#   host/fallback_fonts_test.cpp   fontconfig; host/desktop_install_test.cpp  the Linux desktop files
+#   ui/reference_images_test.cpp   pixel for pixel against the Linux pictures, whose text edges SDL 3.2
+#                                  draws differently; windows.screenshots compares them with a tolerance
+#   ui/screens/window_install_test.cpp  the Modrinth hand-off through desktop entries
 #   files/safe_file_test.cpp       POSIX permissions, rlimits and fork; files/safe_file_windows_test.cpp instead
 #   launchers/launcher_folders_test.cpp  HOME and XDG folders; launchers/folder_candidates_windows_test.cpp instead
 #   install/destinations/*_linux_test.cpp, modpack_test.cpp  /proc, the desktop entries' commands, xdg-open
@@ -28,9 +32,16 @@ set(HALCYON_WINDOWS_TEST_SOURCES
   net/http_client_test.cpp net/url_test.cpp
   release/built_in_release_test.cpp release/installer_update_test.cpp release/release_check_test.cpp release/labels_test.cpp release/parser_robustness_test.cpp
   release/release_list_test.cpp release/versions_test.cpp
-  ui/metrics_test.cpp)
+  host/host_test.cpp host/load_image_test.cpp host/solid_fills_test.cpp host/window_scale_test.cpp
+  ui/app_test.cpp ui/drawing_test.cpp ui/metrics_test.cpp ui/screens_test.cpp ui/text_test.cpp
+  ui/screens/installing_screen_test.cpp ui/screens/launcher_folders_tab_test.cpp
+  ui/screens/release_notes_tab_test.cpp ui/screens/result_screens_test.cpp
+  ui/widgets/button_test.cpp ui/widgets/controls_test.cpp ui/widgets/decorations_test.cpp)
 file(GLOB_RECURSE windows_only CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} *_windows_test.cpp)
-add_executable(windows_tests ${HALCYON_WINDOWS_TEST_SOURCES} ${windows_only} $<TARGET_OBJECTS:halcyon_settings>)
+# The window's tests draw on an offscreen host, as on Linux; the real-window support needs Xlib.
+set(HALCYON_WINDOWS_WINDOW_TEST_SUPPORT support/window/offscreen_picture.cpp support/window/app_on_screen.cpp)
+add_executable(windows_tests ${HALCYON_WINDOWS_TEST_SOURCES} ${windows_only} ${HALCYON_WINDOWS_WINDOW_TEST_SUPPORT}
+               $<TARGET_OBJECTS:halcyon_settings>)
 target_link_libraries(windows_tests PRIVATE halcyon_test_support halcyon_window_app GTest::gtest_main GTest::gmock)
 target_link_options(windows_tests PRIVATE -static)
 # The end-to-end run serves the sample release.

@@ -13,6 +13,14 @@ std::filesystem::path pathFromUtf8(std::string_view text) {
     return std::filesystem::path(std::move(wide));
 }
 
+std::string pathWithSlashes(std::string_view path) {
+    std::string out(path);
+    for (char& c : out) {
+        if (c == '\\') c = '/';
+    }
+    return out;
+}
+
 std::string pathToDisplay(const std::filesystem::path& path) {
     std::wstring wide = path.native();
     for (wchar_t& c : wide) {

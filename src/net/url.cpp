@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/text.h"
+#include "files/paths.h"
 
 namespace halcyon {
 namespace {
@@ -93,9 +94,10 @@ std::string percentEncode(std::string_view text, std::string_view keep) {
 }  // namespace
 
 std::string fileUrl(std::string_view path) {
+    const std::string slashed = pathWithSlashes(path);
     std::string out = "file://";
-    if (path.empty() || path.front() != '/') out += '/';
-    return out + percentEncode(path, "/:");
+    if (slashed.empty() || slashed.front() != '/') out += '/';
+    return out + percentEncode(slashed, "/:");
 }
 
 std::string urlPathSegment(std::string_view text) {

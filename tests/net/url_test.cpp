@@ -159,6 +159,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, UrlOrigin,
 
 class FileUrl : public testing::TestWithParam<TextCase> {};
 
+// A backslash separates folders only where the system says so.
+#ifdef _WIN32
+const TextCase kBackslash{"backslashes separate folders", "C:\\Users\\G\xC3\xA4ste Spieler\\Downloads",
+                          "file:///C:/Users/G%C3%A4ste%20Spieler/Downloads"};
+#else
+const TextCase kBackslash{"a backslash is an ordinary byte", "/home/a\\b", "file:///home/a%5Cb"};
+#endif
+
 TEST_P(FileUrl, EncodesReservedBytes) { EXPECT_EQ(fileUrl(GetParam().input), GetParam().expected); }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -169,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"absolute path gets only file://", "/tmp/a.mrpack", "file:///tmp/a.mrpack"},
         TextCase{"plain characters kept", "/a-b.c_d~e:f/G9", "file:///a-b.c_d~e:f/G9"},
         TextCase{"reserved bytes", "/x/#%+()?&=@ ;", "file:///x/%23%25%2B%28%29%3F%26%3D%40%20%3B"},
-        TextCase{"a backslash is an ordinary byte", "/home/a\\b", "file:///home/a%5Cb"},
+        kBackslash,
         TextCase{"relative path gets a slash", "rel/a b", "file:///rel/a%20b"},
         TextCase{"empty path", "", "file:///"},
         TextCase{"CJK folder name", "/home/\xE7\x8E\xA9\xE5\xAE\xB6", "file:///home/%E7%8E%A9%E5%AE%B6"},

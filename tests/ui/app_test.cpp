@@ -10,6 +10,8 @@
 #include "app/build_settings.h"
 #include "install/install_job.h"
 #include "install/preview_install.h"
+#include "launchers/folder_candidates.h"
+#include "launchers/launcher_folders.h"
 #include "net/http.h"
 #include "support/release_lists.h"
 #include "support/servers.h"
@@ -126,7 +128,7 @@ TEST(App, SampleOutcomesNameThePackAndTheUnreachableHost) {
     EXPECT_TRUE(app.lastProgress.finished);
     EXPECT_FALSE(app.lastProgress.failed);
     EXPECT_EQ(app.lastProgress.versionLabel, "1.0.3");
-    EXPECT_EQ(app.lastProgress.packagePath, "/home/ana/Downloads/HALCYON-1.0.3.mrpack");
+    EXPECT_EQ(app.lastProgress.packagePath, joinPath("/home/ana", {"Downloads", "HALCYON-1.0.3.mrpack"}));
     EXPECT_EQ(app.lastDestination.kind, LauncherKind::ModrinthApp);
 
     line.screen = "failed";
@@ -178,15 +180,17 @@ TEST(App, CurrentDestinationTakesTheChoicesAndTheFolderInUse) {
     RecordingServices services;
     App app(services, UiAssets{}, previewConfig("/home/ana"));
     EXPECT_EQ(app.currentDestination().kind, LauncherKind::MinecraftLauncher);
-    EXPECT_EQ(app.currentDestination().path, "/home/ana/.minecraft");
+    // Where this system's Minecraft Launcher is looked for first: home/.minecraft on Linux.
+    const FolderCandidates candidates = launcherFolderCandidates("/home/ana");
+    EXPECT_EQ(app.currentDestination().path, candidates[int(LauncherKind::MinecraftLauncher)].front());
     app.createInstallation = false;
     app.ownGameFolder = true;
     EXPECT_FALSE(app.currentDestination().ownGameFolder);  // an own game folder only with an installation
     app.chosenDestination = LauncherKind::CurseForge;
     const InstallDestination destination = app.currentDestination();
     EXPECT_EQ(destination.kind, LauncherKind::CurseForge);
-    EXPECT_EQ(destination.path, "/home/ana/curseforge/minecraft");
-    EXPECT_EQ(destination.downloadsFolder, "/home/ana/Downloads");
+    EXPECT_EQ(destination.path, candidates[int(LauncherKind::CurseForge)].front());
+    EXPECT_EQ(destination.downloadsFolder, joinPath("/home/ana", {"Downloads"}));
 }
 
 // ---- Frames that keep coming ------------------------------------------------------

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "files/paths.h"
+#include "launchers/folder_candidates.h"
 #include "support/test_support.h"
 #include "support/window/offscreen_picture.h"
 #include "ui/palette.h"
@@ -17,11 +19,13 @@ namespace fs = std::filesystem;
 // others not.
 class LauncherHome {
 public:
+    // The Minecraft Launcher and Prism Launcher where this system's program looks first.
     LauncherHome() {
-        fs::create_directories(dir / ".minecraft");
-        fs::create_directories(dir / ".local/share/PrismLauncher");
+        const FolderCandidates candidates = launcherFolderCandidates(path());
+        fs::create_directories(pathFromUtf8(candidates[int(LauncherKind::MinecraftLauncher)].front()));
+        fs::create_directories(pathFromUtf8(candidates[int(LauncherKind::PrismLauncher)].front()));
     }
-    std::string path() const { return dir.path().string(); }
+    std::string path() const { return pathToDisplay(dir.path()); }
 
 private:
     TempDir dir;

@@ -8,7 +8,7 @@
 namespace halcyon::test {
 namespace {
 
-class Text : public OffscreenSuite {
+class TextLayout : public OffscreenSuite {
 protected:
     static TextStyle style(FontFace face, float size, float tracking = 0) {
         return TextStyle{&host->uiAssets().fonts[face], size, tracking, Palette::Text};
@@ -27,7 +27,7 @@ bool validUtf8(std::string_view text) {
     return true;
 }
 
-TEST_F(Text, TrackingAddsOneStepBetweenEachPairOfCharacters) {
+TEST_F(TextLayout, TrackingAddsOneStepBetweenEachPairOfCharacters) {
     for (FontFace face : {NotoBold, PixelMedium}) {
         EXPECT_EQ(measureText(style(face, 12), ""), 0);
         EXPECT_EQ(measureText(style(face, 12, 0.08f), ""), 0);
@@ -53,7 +53,7 @@ struct WrapCase {
 
 void PrintTo(const WrapCase& c, std::ostream* out) { *out << c.label; }
 
-class Wrap : public Text, public testing::WithParamInterface<WrapCase> {};
+class Wrap : public TextLayout, public testing::WithParamInterface<WrapCase> {};
 
 TEST_P(Wrap, BreaksAtSpacesAndNewlines) {
     const WrapCase& c = GetParam();
@@ -89,7 +89,7 @@ struct FitCase {
 
 void PrintTo(const FitCase& c, std::ostream* out) { *out << c.label; }
 
-class Fit : public Text, public testing::WithParamInterface<FitCase> {};
+class Fit : public TextLayout, public testing::WithParamInterface<FitCase> {};
 
 TEST_P(Fit, ShortensInTheMiddle) {
     const FitCase& c = GetParam();
@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                             "\xC3\xA4\xE2\x80\xA6\xC3\xA9"},
                     FitCase{"nothing fits", "abcdefgh", "", 0, "\xE2\x80\xA6"}));
 
-TEST_F(Text, FitMiddleNeverCutsACharacterAtAnyWidth) {
+TEST_F(TextLayout, FitMiddleNeverCutsACharacterAtAnyWidth) {
     const TextStyle body = style(NotoBold, 13);
     const std::string path = "/home/Gr\xC3\xBC\xC3\x9F" "e/\xE8\xB7\xAF\xE5\xBE\x84/mods \xE2\x80\x94 \xF0\x9F\x98\x80 end";
     const float full = measureText(body, path);

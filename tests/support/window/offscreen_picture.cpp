@@ -58,7 +58,10 @@ int Picture::count(int x0, int y0, int x1, int y1, std::uint32_t colour) const {
 Picture readPng(const std::filesystem::path& path) {
     Picture picture;
     int channels = 0;
-    stbi_uc* pixels = stbi_load(path.c_str(), &picture.width, &picture.height, &channels, 4);
+    const std::string bytes = readFile(path);  // a path in this system's own form
+    if (bytes.empty()) return {};
+    stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
+                                            &picture.width, &picture.height, &channels, 4);
     if (!pixels) return {};
     picture.rgba.assign(pixels, pixels + std::size_t(picture.width) * picture.height * 4);
     stbi_image_free(pixels);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "files/paths.h"
+#include "launchers/folder_candidates.h"
 #include "support/window/app_on_screen.h"
 #include "ui/palette.h"
 
@@ -22,7 +24,9 @@ int linkPixels(const Picture& p) { return p.count(100, 412, 600, 476, rgbOf(Pale
 // folder is in use a row's Use default link comes just before its Change.
 TEST(LauncherFoldersTab, ChangeAsksForAFolderAndUseDefaultRestoresTheDetectedEntry) {
     TempDir home;
-    const std::filesystem::path detected = home / ".local/share/PrismLauncher";
+    // Where this system's program looks for Prism Launcher first.
+    const std::filesystem::path detected =
+        pathFromUtf8(launcherFolderCandidates(pathToDisplay(home.path()))[int(LauncherKind::PrismLauncher)].front());
     std::filesystem::create_directories(detected);
     const TempDir other;
     AppOnScreen screen(previewConfig(home.path()));
@@ -32,12 +36,12 @@ TEST(LauncherFoldersTab, ChangeAsksForAFolderAndUseDefaultRestoresTheDetectedEnt
     screen.frame(t);
 
     screen.press("tab,tab,tab,tab,tab,tab,tab,enter", t);
-    EXPECT_EQ(screen.services.folderDialogs, std::vector<std::string>{detected.string()});
+    EXPECT_EQ(screen.services.folderDialogs, std::vector<std::string>{pathToDisplay(detected)});
     EXPECT_EQ(screen.app.folderDialogFor, LauncherKind::PrismLauncher);
 
     // A cancelled dialog leaves the entry alone; a chosen folder replaces it.
     screen.app.onFolderChosen("");
-    EXPECT_EQ(prismOf(screen.app.folders).path, detected.string());
+    EXPECT_EQ(prismOf(screen.app.folders).path, pathToDisplay(detected));
     screen.app.folderDialogFor = LauncherKind::PrismLauncher;
     screen.app.onFolderChosen((other / "missing").string());
     EXPECT_EQ(prismOf(screen.app.folders).path, (other / "missing").string());
