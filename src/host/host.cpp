@@ -8,7 +8,6 @@
 
 #include <cmath>
 #include <future>
-#include <string_view>
 
 #include "host/asset_bytes.h"
 #include "host/fallback_fonts.h"
@@ -91,8 +90,7 @@ bool Host::start(const HostConfig& config, std::string& error) {
         return false;
     }
     SDL_SetRenderVSync(renderer, 1);
-    const char* rendererName = SDL_GetRendererName(renderer);
-    softwareRenderer = rendererName != nullptr && std::string_view(rendererName) == SDL_SOFTWARE_RENDERER;
+    softwareRenderer = isSoftwareRenderer(renderer);
     applyScale(true);
     setWindowIcon(window);
 

@@ -42,13 +42,8 @@ SDL_PixelFormat opaqueFormat(SDL_Renderer* renderer) {
     return SDL_PIXELFORMAT_XRGB8888;
 }
 
-bool isSoftware(SDL_Renderer* renderer) {
-    const char* name = SDL_GetRendererName(renderer);
-    return name && std::string_view(name) == SDL_SOFTWARE_RENDERER;
-}
-
 SDL_Texture* opaqueTexture(SDL_Renderer* renderer, const DecodedImage& image) {
-    if (!isSoftware(renderer)) {
+    if (!isSoftwareRenderer(renderer)) {
         // Other renderers keep no copy of a static texture's pixels; they convert while uploading.
         SDL_Texture* texture =
             SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
@@ -78,6 +73,11 @@ SDL_Texture* opaqueTexture(SDL_Renderer* renderer, const DecodedImage& image) {
 }
 
 }  // namespace
+
+bool isSoftwareRenderer(SDL_Renderer* renderer) {
+    const char* name = SDL_GetRendererName(renderer);
+    return name && std::string_view(name) == SDL_SOFTWARE_RENDERER;
+}
 
 TextureImage uploadImage(SDL_Renderer* renderer, const DecodedImage& image, std::string& error) {
     if (!image.pixels) {

@@ -52,6 +52,9 @@ struct DecodedImage {
 // Decodes without touching SDL, so that it may run on another thread.
 DecodedImage decodeImage(const unsigned char* data, std::size_t size, PixelUse use = PixelUse::Translucent);
 
+// SDL's software renderer, which draws on the processor into the window's own framebuffer.
+bool isSoftwareRenderer(SDL_Renderer* renderer);
+
 // Turns decoded pixels into a texture; an opaque one gets the renderer's own
 // opaque format, converted straight into the texture. On failure the record is empty and
 // error holds why (replacing what it held).
