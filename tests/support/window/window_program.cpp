@@ -102,7 +102,7 @@ unsigned long WindowProgram::waitForWindow(std::chrono::milliseconds limit) {
 ProgramOnScreen::ProgramOnScreen() = default;
 ProgramOnScreen::ProgramOnScreen(ProgramOnScreen&&) noexcept = default;
 ProgramOnScreen& ProgramOnScreen::operator=(ProgramOnScreen&&) noexcept = default;
-ProgramOnScreen::~ProgramOnScreen() { program.reset(); }
+ProgramOnScreen::~ProgramOnScreen() = default;
 
 ProgramOnScreen startOnScreen(const std::string& program, const std::vector<std::string>& args,
                               const std::vector<std::string>& env, const std::filesystem::path& log,

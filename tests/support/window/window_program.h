@@ -53,7 +53,7 @@ class VirtualScreen;
 // The program in window mode on a virtual screen of its own.
 struct ProgramOnScreen {
     ProgramOnScreen();
-    ~ProgramOnScreen();  // the program first, then its screen
+    ~ProgramOnScreen();  // the program first (declared last), then its screen
     ProgramOnScreen(ProgramOnScreen&&) noexcept;
     ProgramOnScreen& operator=(ProgramOnScreen&&) noexcept;
 
